@@ -1,0 +1,42 @@
+// An open registry key of the update service, in one of the two ways the library uses keys.
+#pragma once
+
+#include "velm/unique_resource.h"
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace xml_access_library {
+
+class registry_access {
+public:
+    enum class mode {
+        open,    // existing key, read access
+        create,  // created when missing; read, create-subkey and set-value access
+    };
+
+    // Throws std::runtime_error when the key cannot be opened or created. The key is
+    // opened without a view flag, so a 32-bit build sees the 32-bit view as the update
+    // service's other 32-bit components do.
+    registry_access(HKEY hive, const std::wstring& path, mode how);
+
+    // Names of the direct subkeys, in the registry's order. Throws when listing fails.
+    std::vector<std::wstring> subkey_names() const;
+    // Exact, case-sensitive match against the listed names: the registry itself would
+    // match letter case loosely, and a registration names its key exactly.
+    bool has_subkey(std::wstring_view name) const;
+
+    // Writes a REG_SZ value; throws on failure.
+    void set_string(const std::wstring& name, const std::wstring& value) const;
+    // Deletes a subkey with everything below it; a subkey already gone is success.
+    // Throws on any other failure.
+    void delete_subkey_tree(const std::wstring& name) const;
+
+private:
+    velm::unique_key key_;
+};
+
+}  // namespace xml_access_library

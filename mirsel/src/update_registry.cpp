@@ -1,0 +1,84 @@
+#include "update_registry.h"
+
+#include "registry_access.h"
+
+#include <stdexcept>
+
+namespace xml_access_library {
+namespace {
+
+using mode = registry_access::mode;
+
+std::wstring target_key(const std::wstring& name) {
+    return std::wstring(update_info_key) + L"\\" + name;
+}
+
+std::wstring id_key(const std::wstring& name) { return target_key(name) + L"\\ID"; }
+
+void write_keys(const association_data& record) {
+    if (!record.create_and_delete &&
+        !registry_access(HKEY_LOCAL_MACHINE, update_info_key, mode::open).has_subkey(record.name)) {
+        throw std::runtime_error("ravisk_setup_utility::write_ravisk_info() : fault.");
+    }
+    std::wstring path = id_key(record.name);
+    if (!record.module_id.empty()) {
+        path += L"\\" + record.module_id;
+    }
+    const registry_access key(HKEY_LOCAL_MACHINE, path, mode::create);
+    if (!record.module_id.empty()) {
+        SYSTEMTIME now;
+        ::GetLocalTime(&now);
+        key.set_string(L"CaptionName", record.caption);
+        key.set_string(L"TimeStamp", format_time_stamp(now));
+    }
+}
+
+// The target key exactly as registered; letter case that differs names another product.
+bool target_registered(const std::wstring& name) {
+    const registry_access service(HKEY_LOCAL_MACHINE, update_service_key, mode::open);
+    return service.has_subkey(update_info_key_name) &&
+           registry_access(HKEY_LOCAL_MACHINE, update_info_key, mode::open).has_subkey(name);
+}
+
+void remove_keys(const association_data& record) {
+    if (!target_registered(record.name)) {
+        return;
+    }
+    if (record.create_and_delete) {
+        registry_access(HKEY_LOCAL_MACHINE, update_info_key, mode::create)
+            .delete_subkey_tree(record.name);
+        return;
+    }
+    if (registry_access(HKEY_LOCAL_MACHINE, id_key(record.name), mode::open)
+            .has_subkey(record.module_id)) {
+        registry_access(HKEY_LOCAL_MACHINE, id_key(record.name), mode::create)
+            .delete_subkey_tree(record.module_id);
+    }
+}
+
+}  // namespace
+
+std::wstring format_time_stamp(const SYSTEMTIME& t) {
+    return std::to_wstring(t.wYear) + L"." + std::to_wstring(t.wMonth) + L"." +
+           std::to_wstring(t.wDay) + L" " + std::to_wstring(t.wHour) + L":" +
+           std::to_wstring(t.wMinute);
+}
+
+bool write_ravisk_info(const association_data& record) noexcept {
+    try {
+        write_keys(record);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void remove_ravisk_registration(std::wstring_view association_text) noexcept {
+    try {
+        remove_keys(make_association_data(association_text));
+    } catch (...) {
+        // Removal has no one to report to; a failed removal leaves the registry as it was.
+    }
+}
+
+}  // namespace xml_access_library
