@@ -1,0 +1,76 @@
+#include "velm/file_proxy.h"
+#include "velm/test/process_fixture.h"
+#include "velm/text.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using namespace velm_file_proxy;
+
+TEST(DecideAccess, UnrestrictedProcessGoesDirectAndKeepsOtherModes) {
+    struct row {
+        std::int32_t requested;
+        std::int32_t decided;
+    };
+    const row rows[] = {{0, 2}, {1, 2}, {2, 2}, {3, 3}, {4, 4}, {-1, -1}, {0x7FFFFFFF, 0x7FFFFFFF}};
+    for (const row& r : rows) {
+        const auto mode = static_cast<access_mode>(r.requested);
+        EXPECT_EQ(decide_access(mode, L"C:\\users\\x\\dic.dic"), r.decided) << r.requested;
+        EXPECT_EQ(decide_access(mode, std::nullopt), r.decided) << r.requested;
+    }
+}
+
+// A decided mode that an entry point does not serve is a programming error, named in
+// code page 932 as the rest of the family reports it.
+TEST(DecideAccess, UnservedModesRaiseTheLogicError) {
+    velm::test::scratch_folder folder(L"fp");
+    const std::wstring path = folder.file(L"a.dic");
+    velm::test::write_file(path, "abc");
+    const std::string expected = velm::narrow(L"ここには来ないはず。", velm::cp_shift_jis);
+    ASSERT_EQ(expected, "\x82\xB1\x82\xB1\x82\xC9\x82\xCD\x97\x88\x82\xC8\x82\xA2\x82\xCD\x82\xB8\x81\x42");
+    for (const std::int32_t bad : {4, -1, 99}) {
+        const auto mode = static_cast<access_mode>(bad);
+        try {
+            (void)open_input_stream(path, mode);
+            ADD_FAILURE() << "input, mode " << bad;
+        } catch (const std::logic_error& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+        try {
+            (void)open_output_stream(path, mode, false);
+            ADD_FAILURE() << "output, mode " << bad;
+        } catch (const std::logic_error& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+        try {
+            remove_file(path, mode);
+            ADD_FAILURE() << "remove, mode " << bad;
+        } catch (const std::logic_error& e) {
+            EXPECT_EQ(std::string(e.what()), expected);
+        }
+    }
+    EXPECT_EQ(velm::test::read_file(path), "abc");  // nothing was touched
+}
+
+// Without a broker, the broker route answers as an unreachable broker: the streams give
+// none and deletion raises its failure, and the file is left alone.
+TEST(DecideAccess, ExplicitBrokerModeWithoutABrokerFailsCleanly) {
+    velm::test::scratch_folder folder(L"fp");
+    const std::wstring path = folder.file(L"a.dic");
+    velm::test::write_file(path, "abc");
+    EXPECT_EQ(open_input_stream(path, broker), nullptr);
+    EXPECT_EQ(open_output_stream(path, broker, true), nullptr);
+    try {
+        remove_file(path, broker);
+        ADD_FAILURE() << "remove through a missing broker succeeded";
+    } catch (const std::ios_base::failure& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  velm::narrow(L"ファイルを削除できません。", velm::cp_shift_jis));
+    }
+    EXPECT_EQ(velm::test::read_file(path), "abc");
+}
+
+}  // namespace
