@@ -1,5 +1,6 @@
 #include "velm/test/window_driver.h"
 
+#include <atomic>
 #include <thread>
 
 namespace velm::test {
@@ -161,6 +162,28 @@ void close_window(HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0
 void press_key(HWND window, UINT virtual_key) {
     PostMessageW(window, WM_KEYDOWN, virtual_key, 1);
     PostMessageW(window, WM_KEYUP, virtual_key, 0xC0000001);
+}
+
+std::vector<message_box> run_answering_boxes(const std::function<void()>& action) {
+    std::vector<message_box> boxes;
+    std::atomic<bool> done{false};
+    std::thread answerer([&] {
+        while (!done) {
+            for (HWND window : visible_windows(GetCurrentProcessId())) {
+                const auto box = read_message_box(window);
+                if (box && !box->buttons.empty()) {
+                    boxes.push_back(*box);
+                    dismiss_message_box(window);
+                    wait_until_closed(window, 5s);
+                }
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+    });
+    action();
+    done = true;
+    answerer.join();
+    return boxes;
 }
 
 }  // namespace velm::test

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include <type_traits>
 #include <utility>
 
 namespace velm {
@@ -29,6 +30,12 @@ public:
     ~unique_resource() { reset(); }
 
     value_type get() const noexcept { return value_; }
+    // Member access for holders of pointers to objects (COM interfaces).
+    value_type operator->() const noexcept
+        requires(std::is_pointer_v<value_type> && !std::is_void_v<std::remove_pointer_t<value_type>>)
+    {
+        return value_;
+    }
     explicit operator bool() const noexcept { return value_ != Traits::empty(); }
 
     // Releases what is held and takes the new value.

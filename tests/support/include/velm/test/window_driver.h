@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,5 +59,9 @@ void dismiss_message_box(HWND window);
 void close_window(HWND window);
 // Posts a key press (down and up) to a control or window.
 void press_key(HWND window, UINT virtual_key);
+
+// Runs `action` on this thread while a second thread reads and dismisses every message
+// box this process shows meanwhile; returns the boxes in the order they appeared.
+std::vector<message_box> run_answering_boxes(const std::function<void()>& action);
 
 }  // namespace velm::test

@@ -1,0 +1,198 @@
+#include "command_line.h"
+
+#include "message_list.h"
+#include "program_folder.h"
+
+#include <algorithm>
+#include <climits>
+#include <cwctype>
+#include <optional>
+#include <vector>
+
+namespace {
+
+enum SwitchKind {
+    kHelp = 1,
+    kSetupFile = 2,
+    kVersion = 4,
+    kSilent = 8,
+    kAdmin = 16,
+    kRemoval = 32,
+    kProductId = 64,
+};
+
+struct SwitchRecord {
+    int kind = 0;
+    std::wstring text;  // kinds 2, 8 and 64
+    int number = 0;     // kind 4
+};
+
+constexpr int kMinimumVersion = 18;
+
+// Decimal value as the C runtime reads it: leading blanks, an optional sign, digits; 0
+// without digits; saturated at the int range.
+int ReadDecimal(const std::wstring& value) {
+    size_t i = 0;
+    while (i < value.size() && std::iswspace(value[i])) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < value.size() && (value[i] == L'+' || value[i] == L'-')) {
+        negative = value[i] == L'-';
+        ++i;
+    }
+    long long number = 0;
+    for (; i < value.size() && value[i] >= L'0' && value[i] <= L'9'; ++i) {
+        number = std::min<long long>(number * 10 + (value[i] - L'0'), static_cast<long long>(INT_MAX) + 1);
+    }
+    number = negative ? -number : number;
+    return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
+}
+
+bool EqualsN(const std::wstring& value) { return value == L"N" || value == L"n"; }
+
+bool EndsAfterLetter(const std::wstring& arg) { return arg.size() == 2; }
+bool HasEquals(const std::wstring& arg) { return arg.size() >= 3 && arg[2] == L'='; }
+
+// One argument; none when it is malformed. `ignored` is set for a value too long to keep.
+std::optional<SwitchRecord> Tokenise(const std::wstring& arg, bool& ignored) {
+    ignored = false;
+    if (arg.size() < 2 || arg[0] != L'/') {
+        return std::nullopt;
+    }
+    const std::wstring value = arg.size() > 3 ? arg.substr(3) : L"";
+    switch (std::towupper(arg[1])) {
+    case L'?':
+    case L'H':
+        return EndsAfterLetter(arg) ? std::optional(SwitchRecord{kHelp, L"", 0}) : std::nullopt;
+    case L'A':
+        return EndsAfterLetter(arg) ? std::optional(SwitchRecord{kAdmin, L"", 0}) : std::nullopt;
+    case L'U':
+        return EndsAfterLetter(arg) ? std::optional(SwitchRecord{kRemoval, L"", 0}) : std::nullopt;
+    case L'F':
+        if (!HasEquals(arg)) {
+            return std::nullopt;
+        }
+        ignored = value.size() > kMaxPathChars;
+        return SwitchRecord{kSetupFile, value, 0};
+    case L'P': {
+        if (!HasEquals(arg)) {
+            return std::nullopt;
+        }
+        ignored = value.size() > kMaxPathChars;
+        if (value.empty()) {
+            return std::nullopt;
+        }
+        std::wstring id = value;
+        if (id.size() > 1 && id.front() == L'"' && id.back() == L'"') {
+            id = id.substr(1, id.size() - 2);
+        }
+        return SwitchRecord{kProductId, id, 0};
+    }
+    case L'S':
+        if (!EndsAfterLetter(arg) && !HasEquals(arg)) {
+            return std::nullopt;
+        }
+        return SwitchRecord{kSilent, value.size() > kMaxPathChars ? L"" : value, 0};
+    case L'V':
+        if (!HasEquals(arg)) {
+            return std::nullopt;
+        }
+        return SwitchRecord{kVersion, L"", EqualsN(value) ? VERSION_NEWEST : ReadDecimal(value)};
+    default:
+        return std::nullopt;
+    }
+}
+
+bool IsValidVersion(int version) {
+    return version == VERSION_NEWEST || version == VERSION_ASK || version >= kMinimumVersion;
+}
+
+int FailWith(int code, const std::wstring& detail = L"") {
+    RecordMessage(code, kModeMessageBox, detail);
+    return kParseFailed;
+}
+
+int UseDefaultSetupFile(ParsedCommandLine& parsed) {
+    if (!FindNextToProgram(L"SETUP.INI", parsed.setupFilePath)) {
+        return FailWith(4);
+    }
+    return kParseProceed;
+}
+
+bool AcceptSetupFile(const std::wstring& value, ParsedCommandLine& parsed) {
+    std::wstring path = value;
+    if (path.empty() || !ResolveProgramRelativePath(path) || !IsReadableFile(path)) {
+        return false;
+    }
+    parsed.setupFilePath = path;
+    return true;
+}
+
+}  // namespace
+
+int ParseCommandLine(int argc, const wchar_t* const* argv, RunSettings& settings,
+                     ParsedCommandLine& parsed) {
+    std::vector<SwitchRecord> records;
+    for (int i = 1; i < argc; ++i) {
+        bool ignored = false;
+        const std::wstring arg = argv[i];
+        auto record = Tokenise(arg, ignored);
+        if (!record) {
+            return FailWith(3, arg);
+        }
+        if (!ignored) {
+            records.push_back(*record);
+        }
+    }
+    if (argc <= 1) {
+        parsed.requestedVersion = VERSION_ASK;
+        return UseDefaultSetupFile(parsed);
+    }
+    for (const auto& r : records) {
+        if (r.kind == kHelp) {
+            return kParseHelp;
+        }
+    }
+    bool silent = false;
+    for (const auto& r : records) {
+        if (r.kind == kSilent) {
+            silent = settings.silentMode = true;
+            std::wstring log = r.text;
+            if (!log.empty()) {
+                ResolveProgramRelativePath(log);  // a path that cannot be resolved stays as written
+            }
+            settings.logFilePath = log;
+            break;
+        }
+    }
+    bool versionSeen = false;
+    bool setupSeen = false;
+    for (const auto& r : records) {
+        if (r.kind == kVersion && !versionSeen) {
+            versionSeen = true;
+            if (!IsValidVersion(r.number)) {
+                return FailWith(5);
+            }
+            parsed.requestedVersion = r.number;
+        } else if (r.kind == kSetupFile && !setupSeen) {
+            setupSeen = true;
+            if (!AcceptSetupFile(r.text, parsed)) {
+                return FailWith(4);
+            }
+        } else if (r.kind == kAdmin) {
+            settings.adminMode = true;
+        } else if (r.kind == kRemoval) {
+            settings.removalRequested = true;
+        } else if (r.kind == kProductId) {
+            parsed.productId = r.text;
+        }
+    }
+    if (!versionSeen) {
+        parsed.requestedVersion = silent ? VERSION_NEWEST : VERSION_ASK;
+    }
+    if (settings.removalRequested || setupSeen) {
+        return kParseProceed;
+    }
+    return UseDefaultSetupFile(parsed);
+}

@@ -1,0 +1,6 @@
+#include "run_settings.h"
+
+RunSettings& GetRunSettings() {
+    static RunSettings settings;
+    return settings;
+}

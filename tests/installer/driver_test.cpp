@@ -1,0 +1,156 @@
+#include "main_driver.h"
+#include "message_list.h"
+#include "run_settings.h"
+#include "velm_mutex.h"
+#include "velmdlls_app.h"
+
+#include "velm/test/process_fixture.h"
+#include "velm/test/window_driver.h"
+#include "velm/text.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+using velm::test::run_answering_boxes;
+
+struct RoadLog {
+    int installCalls = 0;
+    int removalCalls = 0;
+    ParsedCommandLine lastParsed;
+    int result = 0;
+};
+RoadLog g_roads;
+
+int TestInstall(const ParsedCommandLine& parsed) {
+    ++g_roads.installCalls;
+    g_roads.lastParsed = parsed;
+    return g_roads.result;
+}
+int TestRemoval(const ParsedCommandLine& parsed) {
+    ++g_roads.removalCalls;
+    g_roads.lastParsed = parsed;
+    return g_roads.result;
+}
+int ThrowingRoad(const ParsedCommandLine&) {
+    RecordMessage(7);
+    throw std::runtime_error("broken");
+}
+
+const Roads kTestRoads{TestInstall, TestRemoval};
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_roads = RoadLog{};
+        GetRunSettings() = RunSettings{};
+        ClearMessages();
+        StoredExitCode() = 0;
+        velm::test::write_file(setup_, "[x]\r\n");
+    }
+    void TearDown() override {
+        GetRunSettings() = RunSettings{};
+        ClearMessages();
+    }
+    int Drive(std::vector<std::wstring> args) {
+        std::vector<const wchar_t*> argv{L"LEXINST.EXE"};
+        for (const auto& a : args) {
+            argv.push_back(a.c_str());
+        }
+        return RunMain(static_cast<int>(argv.size()), argv.data(), kTestRoads);
+    }
+    std::string LogTail() {
+        const auto bytes = velm::test::read_file(log_).value_or("");
+        return bytes.size() > 20 ? bytes.substr(20) : bytes;
+    }
+
+    velm::test::scratch_folder folder_{L"driver"};
+    std::wstring setup_ = folder_.file(L"setup.ini");
+    std::wstring log_ = folder_.file(L"log.txt");
+};
+
+TEST_F(Driver, DispatchesToTheRoadTheCommandLineAsksFor) {
+    g_roads.result = 7;
+    EXPECT_EQ(Drive({L"/U", L"/S", L"/P=ABC"}), 7);  // the road's result passes unchanged
+    EXPECT_EQ(g_roads.removalCalls, 1);
+    EXPECT_EQ(g_roads.installCalls, 0);
+    EXPECT_EQ(g_roads.lastParsed.productId, L"ABC");
+
+    GetRunSettings() = RunSettings{};
+    g_roads.result = 0;
+    EXPECT_EQ(Drive({L"/F=" + setup_, L"/V=21"}), 0);
+    EXPECT_EQ(g_roads.installCalls, 1);
+    EXPECT_EQ(g_roads.lastParsed.setupFilePath, setup_);
+    EXPECT_EQ(g_roads.lastParsed.requestedVersion, 21);
+}
+
+TEST_F(Driver, HelpAndRefusedCommandLinesRunNoRoad) {
+    EXPECT_EQ(Drive({L"/?"}), 0);
+    EXPECT_EQ(Drive({L"/X"}), 1);
+    EXPECT_EQ(GetRecordedMessage(kLastRecord)->code, 3);
+    EXPECT_EQ(g_roads.installCalls + g_roads.removalCalls, 0);
+}
+
+TEST_F(Driver, AppStoresTheReportedResultAsExitCode) {
+    g_roads.result = 0;
+    CVelmdllsApp app(kTestRoads, std::vector<std::wstring>{L"LEXINST.EXE", L"/S=" + log_, L"/F=" + setup_});
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(LogTail(), velm::narrow(L"正常に終了しました。\r\n", velm::cp_shift_jis));
+    EXPECT_FALSE(GetRecordedMessage(kLastRecord).has_value());  // cleared at the end of the run
+}
+
+TEST_F(Driver, AnEscapingExceptionEndsTheRunAsAFailureWithTheGeneralMessage) {
+    CVelmdllsApp app(Roads{ThrowingRoad, ThrowingRoad},
+                     std::vector<std::wstring>{L"LEXINST.EXE", L"/S=" + log_, L"/F=" + setup_});
+    EXPECT_EQ(app.Run(), 1);
+    EXPECT_EQ(LogTail(), velm::narrow(L"エラー：インストールに失敗しました。\r\n", velm::cp_shift_jis));
+}
+
+TEST_F(Driver, AnotherInstallerRunningRefusesTheStart) {
+    CVelmMutexW other;
+    ASSERT_TRUE(other.Create(L"VELM_LOCALSETUPTOOL_MUTEX_NAME", false));
+    EXPECT_TRUE(other.CreatedHere());
+    CVelmdllsApp app(kTestRoads, std::vector<std::wstring>{L"LEXINST.EXE", L"/U"});
+    int exitCode = -1;
+    const auto boxes = run_answering_boxes([&] { exitCode = app.Run(); });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(g_roads.removalCalls, 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, L"VELM辞書インストールツール");
+    EXPECT_EQ(boxes[0].text,
+              L"他の辞書インストールツール、またはVELM辞書・辞典の削除ツールが動作中のため実行できません。\n"
+              L"終了した後に再度実行してください。");
+    EXPECT_EQ(boxes[0].icon, velm::test::box_icon::warning);
+}
+
+TEST_F(Driver, TheInstanceMutexExistsOnlyWhileTheRunLasts) {
+    static bool heldDuringRun = false;
+    Roads roads{[](const ParsedCommandLine&) {
+                    CVelmMutexW probe;
+                    heldDuringRun = probe.Open(L"VELM_LOCALSETUPTOOL_MUTEX_NAME", false);
+                    return 0;
+                },
+                TestRemoval};
+    CVelmdllsApp app(roads, std::vector<std::wstring>{L"LEXINST.EXE", L"/S", L"/F=" + setup_});
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(heldDuringRun);
+    CVelmMutexW probe;
+    EXPECT_FALSE(probe.Open(L"VELM_LOCALSETUPTOOL_MUTEX_NAME", false));
+}
+
+TEST(VelmMutex, CreateReportsWhetherItMadeTheMutex) {
+    CVelmMutexW first;
+    CVelmMutexW second;
+    ASSERT_TRUE(first.Create(L"velmtest_mutex_created", false));
+    EXPECT_TRUE(first.CreatedHere());
+    ASSERT_TRUE(second.Create(L"velmtest_mutex_created", false));
+    EXPECT_FALSE(second.CreatedHere());
+    second.Close();
+    EXPECT_FALSE(second.IsOpen());
+    first.Close();
+    EXPECT_FALSE(second.Open(L"velmtest_mutex_created", false));
+}
+
+}  // namespace
