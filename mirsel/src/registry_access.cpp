@@ -51,6 +51,15 @@ bool registry_access::has_subkey(std::wstring_view name) const {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+bool registry_access::has_subkey_in_other_case(std::wstring_view name) const {
+    const std::vector<std::wstring> names = subkey_names();
+    return std::any_of(names.begin(), names.end(), [&](const std::wstring& n) {
+        // Ordinal, case-insensitive: the way the registry itself compares key names.
+        return n != name && ::CompareStringOrdinal(n.data(), static_cast<int>(n.size()), name.data(),
+                                                   static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+    });
+}
+
 void registry_access::set_string(const std::wstring& name, const std::wstring& value) const {
     const DWORD bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
     const LSTATUS status = ::RegSetValueExW(key_.get(), name.c_str(), 0, REG_SZ,

@@ -28,6 +28,9 @@ public:
     // Exact, case-sensitive match against the listed names: the registry itself would
     // match letter case loosely, and a registration names its key exactly.
     bool has_subkey(std::wstring_view name) const;
+    // A subkey whose name differs from the given one in letter case only: opening the name
+    // would reach that key, which belongs to another name.
+    bool has_subkey_in_other_case(std::wstring_view name) const;
 
     // Writes a REG_SZ value; throws on failure.
     void set_string(const std::wstring& name, const std::wstring& value) const;

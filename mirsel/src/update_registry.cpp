@@ -2,6 +2,7 @@
 
 #include "registry_access.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace xml_access_library {
@@ -15,17 +16,47 @@ std::wstring target_key(const std::wstring& name) {
 
 std::wstring id_key(const std::wstring& name) { return target_key(name) + L"\\ID"; }
 
+[[noreturn]] void fail_write() {
+    throw std::runtime_error("ravisk_setup_utility::write_ravisk_info() : fault.");
+}
+
+// One level of key name: a backslash would make the registration a path of keys that its
+// text, naming one key, could not remove again.
+bool is_single_key_name(const std::wstring& name) {
+    return !name.empty() && name.find(L'\\') == std::wstring::npos;
+}
+
+// The key the registration writes into must be the very key its text names later: a key
+// spelled in another letter case would be opened instead, and removal would not find it.
+void check_exact_name(const std::wstring& parent_path, const std::wstring& name) {
+    std::optional<registry_access> parent;
+    try {
+        parent.emplace(HKEY_LOCAL_MACHINE, parent_path, mode::open);
+    } catch (const std::runtime_error&) {
+        return;  // no parent yet: nothing to mistake the name for
+    }
+    if (parent->has_subkey_in_other_case(name)) {
+        fail_write();
+    }
+}
+
 void write_keys(const association_data& record) {
+    const bool has_module = !record.module_id.empty();
+    if (!is_single_key_name(record.name) || (has_module && !is_single_key_name(record.module_id))) {
+        fail_write();
+    }
     if (!record.create_and_delete &&
         !registry_access(HKEY_LOCAL_MACHINE, update_info_key, mode::open).has_subkey(record.name)) {
-        throw std::runtime_error("ravisk_setup_utility::write_ravisk_info() : fault.");
+        fail_write();
     }
+    check_exact_name(update_info_key, record.name);
     std::wstring path = id_key(record.name);
-    if (!record.module_id.empty()) {
+    if (has_module) {
+        check_exact_name(path, record.module_id);
         path += L"\\" + record.module_id;
     }
     const registry_access key(HKEY_LOCAL_MACHINE, path, mode::create);
-    if (!record.module_id.empty()) {
+    if (has_module) {
         SYSTEMTIME now;
         ::GetLocalTime(&now);
         key.set_string(L"CaptionName", record.caption);
