@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -65,3 +66,9 @@ void __cdecl remove_ravisk_info(const char* association, int length) {
 }
 
 }  // extern "C"
+
+// The definitions are the very types callers bind through GetProcAddress.
+static_assert(std::is_same_v<decltype(&add_ravisk_infoW), add_ravisk_infoW_fn>);
+static_assert(std::is_same_v<decltype(&add_ravisk_info), add_ravisk_info_fn>);
+static_assert(std::is_same_v<decltype(&remove_ravisk_infoW), remove_ravisk_infoW_fn>);
+static_assert(std::is_same_v<decltype(&remove_ravisk_info), remove_ravisk_info_fn>);

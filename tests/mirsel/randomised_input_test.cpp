@@ -102,7 +102,7 @@ TEST_F(randomised_input_test, mutated_setting_files) {
     };
     const int32_t versions[] = {29, 30, 34, 35, -1, 0x7FFFFFFF};
     int written = 0;
-    for (int i = 0; i < 240; ++i) {
+    for (int i = 0; i < 400; ++i) {
         const std::string content = mutate(bases[below(std::size(bases))], random_, below(4));
         const ravisk_result_w r = register_content(content, versions[below(std::size(versions))]);
         SCOPED_TRACE("case " + std::to_string(i));
@@ -125,7 +125,7 @@ TEST_F(randomised_input_test, mutated_association_texts) {
     const std::string bases[] = {"%41+%42:34:false:dic01::true", "%78:34:true:sentinel_q9:keep:false",
                                  "x:1:false:shared01::true", "abc", "::::::"};
     const char alphabet[] = "%+:.-_0123456789abcdefxyz \\/";
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < 400; ++i) {
         std::string text = bases[below(std::size(bases))];
         for (size_t n = 1 + below(5); n > 0; --n) {
             const size_t at = below(text.size() + 1);
