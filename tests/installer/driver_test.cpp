@@ -154,3 +154,4 @@ TEST(VelmMutex, CreateReportsWhetherItMadeTheMutex) {
 }
 
 }  // namespace
+
