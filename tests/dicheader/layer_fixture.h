@@ -16,6 +16,7 @@ namespace velm::test {
 class header_file : public ::testing::Test {
 protected:
     scratch_folder folder_{L"dh"};
+    int files_ = 0;
     std::wstring path_ = folder_.file(L"h.dic");
 
     // Writes the header (the first length bytes of it) and opens an accessor over it.
@@ -30,6 +31,8 @@ protected:
         EXPECT_TRUE(accessor->open(path_, read_only));
         return accessor;
     }
+    // Moves on to a new file name, so files still held open by earlier accessors stay.
+    void fresh_path() { path_ = folder_.file(L"h" + std::to_wstring(++files_) + L".dic"); }
     std::vector<std::uint8_t> raw() const {
         const std::string bytes = read_file(path_).value_or("");
         return std::vector<std::uint8_t>(bytes.begin(), bytes.end());

@@ -1,0 +1,97 @@
+#include "layer_fixture.h"
+
+#include "velm/common_file_header/common_accessor.h"
+
+#include <random>
+#include <typeinfo>
+
+namespace {
+
+using namespace velm::common_file_header;
+using velm::test::dic_family_header;
+using velm::test::header_builder;
+
+class OpenHeaderRandom : public velm::test::header_file {};
+
+// Every getter and setter of an accessor; the only exception allowed out is the bad-cast
+// error of the Shift-JIS title.
+void exercise(common_accessor_base& a, bool& title_sjis_threw) {
+    (void)a.get_type_code_relation();
+    (void)a.get_byte_20();
+    (void)a.get_made_date();
+    (void)a.get_title();
+    try {
+        (void)a.get_title_sjis();
+    } catch (const std::bad_cast&) {
+        title_sjis_threw = true;
+    }
+    (void)a.get_short_text();
+    (void)a.get_long_text();
+    (void)a.capability_8(); (void)a.capability_9(); (void)a.capability_10();
+    (void)a.capability_11(); (void)a.capability_12(); (void)a.capability_13();
+    (void)a.capability_14(); (void)a.capability_15(); (void)a.capability_16();
+    (void)a.capability_17();
+    (void)a.get_word_858_set();
+    (void)a.get_word_776_info();
+    a.force();
+    (void)a.capability_10();
+    (void)a.capability_16();
+    auto& inner = a.get_inner_accessor();
+    for (std::uint32_t bit = 0; bit <= 128; bit = bit == 0 ? 1 : bit * 2) {
+        (void)inner.check(bit);
+    }
+    (void)inner.get_area_key(); (void)inner.get_unique_id(); (void)inner.get_byte_31();
+    (void)inner.get_user_flag(); (void)inner.get_type_version(); (void)inner.get_bytes_820();
+    (void)inner.is_writable();
+}
+
+// Mutated, cut and oversized headers through open_header and every accessor operation:
+// a clear answer every time, no crash, no exception but the one the interface names.
+TEST_F(OpenHeaderRandom, SeededMutatedHeaders) {
+    std::mt19937 random(19890222);
+    int opened = 0;
+    for (int round = 0; round < 300; ++round) {
+        header_builder h = dic_family_header()
+                               .sjis(8, 8, random() % 2 ? L"DAR3" : L"VELM34")
+                               .u8(19, random() % 2 ? 0x0C : 0x1D)
+                               .u16(812, random() % 2)
+                               .u16(814, static_cast<std::uint16_t>(0xD0 + random() % 0x30))
+                               .sjis(64, 64, random() % 3 ? L"題名" : L"")
+                               .scrambled_utf16(256, 512, L"説明");
+        if (random() % 3 == 0) {
+            h.area_key({1, 2, 3, 4, 5, 6, 7, static_cast<std::uint8_t>(random())});
+        }
+        std::vector<std::uint8_t> stored = h.build();
+        for (int flips = random() % 30; flips > 0; --flips) {
+            stored[random() % stored.size()] = static_cast<std::uint8_t>(random());
+        }
+        stored.resize(random() % 1300, 0xA5);
+        velm::test::write_file(path_, std::string(stored.begin(), stored.end()));
+
+        const bool writable = random() % 2;
+        const std::uint32_t kinds = random() % 64;
+        const std::uint32_t checks = random() % 2 ? 25 : static_cast<std::uint32_t>(random() % 256);
+        std::unique_ptr<common_accessor_base> a;
+        ASSERT_NO_THROW(a = open_header(path_, writable, kinds, checks)) << round;
+        if (!a) {
+            continue;
+        }
+        ++opened;
+        bool threw = false;
+        ASSERT_NO_THROW(exercise(*a, threw)) << round;
+        if (threw) {
+            EXPECT_TRUE(a->get_title().has_value() && a->get_title()->empty()) << round;
+        }
+        const access_result title = a->set_title(L"新しい題名");
+        EXPECT_TRUE(!title.failed || title.code == 0) << round;
+        if (!title.failed) {
+            EXPECT_TRUE(writable);
+        }
+        ASSERT_NO_THROW((void)a->set_long_text(L"長い"));
+        ASSERT_NO_THROW((void)a->get_inner_accessor().set_feature_bits(3));
+        ASSERT_NO_THROW((void)a->get_inner_accessor().rewrite_header());
+    }
+    EXPECT_GT(opened, 30);  // the run reached the accessors, not only refusals
+}
+
+}  // namespace
