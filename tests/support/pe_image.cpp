@@ -117,6 +117,8 @@ std::optional<pe_names> read_pe_names(const std::wstring& path) {
         pe.sections.push_back(*section);
     }
     pe_names names;
+    names.machine = nt->FileHeader.Machine;
+    names.is_dll = (nt->FileHeader.Characteristics & IMAGE_FILE_DLL) != 0;
     const auto& dirs = nt->OptionalHeader.DataDirectory;
     if (!read_imports(pe, dirs[IMAGE_DIRECTORY_ENTRY_IMPORT], names) ||
         !read_exports(pe, dirs[IMAGE_DIRECTORY_ENTRY_EXPORT], names)) {

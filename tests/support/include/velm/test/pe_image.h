@@ -9,6 +9,8 @@
 namespace velm::test {
 
 struct pe_names {
+    unsigned machine = 0;          // 0x14C for 32-bit x86
+    bool is_dll = false;
     std::vector<std::string> imported_dlls;  // as written in the import directory
     std::vector<std::string> exported_names;
 };
