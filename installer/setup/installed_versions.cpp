@@ -1,0 +1,140 @@
+#include "installed_versions.h"
+
+#include "message_list.h"
+
+#include "velm/host/velmlib_interface.h"
+#include "velm/unique_resource.h"
+
+#include <windows.h>
+
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kMessageInitialisation = 0;
+constexpr int kMessageResources = 1;
+constexpr int kMessageNotInstallable = 7;
+
+// The input method's own library must be there with all four entry points: without it
+// the version list would speak of an input method that cannot be used. It is not called.
+velm::unique_module ProbeVelmlib() {
+    velm::unique_module module(::LoadLibraryW(kVelmlibName));
+    if (!module) {
+        return module;
+    }
+    for (const char* name : {kVmGetVELMLatestInstallVersion, kVmGetVELMHkl, kVmGetCurrentIME,
+                             kVmSetCurrentIME}) {
+        if (!::GetProcAddress(module.get(), name)) {
+            module.reset();
+            break;
+        }
+    }
+    return module;
+}
+
+template <typename Function>
+Function Lookup(HMODULE module, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
+}
+
+// vmdelib.dll bound with all four entry points. Once bound, the library is told of the
+// end before it is freed, whatever way the query ends.
+class VmdelibBinding {
+public:
+    VmdelibBinding() = default;
+    VmdelibBinding(const VmdelibBinding&) = delete;
+    VmdelibBinding& operator=(const VmdelibBinding&) = delete;
+    ~VmdelibBinding() {
+        if (notifyTermination) {
+            notifyTermination();
+        }
+    }  // then module_ frees the library
+
+    bool Bind() {
+        module_.reset(::LoadLibraryW(kVmdelibName));
+        if (!module_) {
+            return false;
+        }
+        const HMODULE m = module_.get();
+        const auto interfaceVersion = Lookup<VMDELIB_notifyInterfaceVersion_t>(m, kVmdelibNotifyInterfaceVersion);
+        const auto versionList = Lookup<VMDELIB_getAvailableVelmVersionList_t>(m, kVmdelibGetAvailableVelmVersionList);
+        const auto termination = Lookup<VMDELIB_notifyTermination_t>(m, kVmdelibNotifyTermination);
+        const auto target = Lookup<VMDELIB_setTargetVelmVersion_t>(m, kVmdelibSetTargetVelmVersion);
+        if (!interfaceVersion || !versionList || !termination || !target) {
+            return false;
+        }
+        notifyInterfaceVersion = interfaceVersion;
+        getAvailableVelmVersionList = versionList;
+        notifyTermination = termination;
+        return true;
+    }
+
+    VMDELIB_notifyInterfaceVersion_t notifyInterfaceVersion = nullptr;
+    VMDELIB_getAvailableVelmVersionList_t getAvailableVelmVersionList = nullptr;
+    VMDELIB_notifyTermination_t notifyTermination = nullptr;
+
+private:
+    velm::unique_module module_;
+};
+
+// Entries for `count` versions, plus one spare so the array handed to the library is
+// never null (a null array would ask for the count again). None when memory fails.
+bool AllocateEntries(int32_t count, std::vector<VMDELIB_VERSION_ENTRY>& entries) {
+    if (count < 0) {
+        return false;
+    }
+    try {
+        entries.assign(static_cast<size_t>(count) + 1, VMDELIB_VERSION_ENTRY{});
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
+        return false;
+    }
+    return true;
+}
+
+bool QueryVersions(VmdelibBinding& vmdelib, std::vector<VMDELIB_VERSION_ENTRY>& versions) {
+    if (!vmdelib.notifyInterfaceVersion(kVmdelibInterfaceVersion)) {
+        RecordMessage(kMessageInitialisation);
+        return false;
+    }
+    VMDELIB_VERSION_LIST list{nullptr, 0};
+    if (!vmdelib.getAvailableVelmVersionList(&list)) {
+        RecordMessage(kMessageInitialisation);
+        return false;
+    }
+    const int32_t count = list.count;
+    std::vector<VMDELIB_VERSION_ENTRY> entries;
+    if (!AllocateEntries(count, entries)) {
+        RecordMessage(kMessageResources);
+        return false;
+    }
+    list.entries = entries.data();
+    list.count = count;
+    if (!vmdelib.getAvailableVelmVersionList(&list)) {
+        return false;
+    }
+    entries.resize(static_cast<size_t>(count));
+    versions = std::move(entries);
+    return true;
+}
+
+}  // namespace
+
+bool GetInstalledVersions(std::vector<VMDELIB_VERSION_ENTRY>& versions) {
+    versions.clear();
+    // Declared first, so it is freed last: after vmdelib.dll has been told of the end
+    // and freed.
+    const velm::unique_module velmlib = ProbeVelmlib();
+    if (!velmlib) {
+        RecordMessage(kMessageNotInstallable);
+        return false;
+    }
+    VmdelibBinding vmdelib;
+    if (!vmdelib.Bind()) {
+        RecordMessage(kMessageNotInstallable);
+        return false;
+    }
+    return QueryVersions(vmdelib, versions);
+}
