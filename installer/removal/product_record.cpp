@@ -1,0 +1,116 @@
+#include "product_record.h"
+
+#include "velm/profile/text_compare.h"
+
+using velm::profile::EqualIgnoringCase;
+
+std::vector<std::wstring> OnlineUpdateNames(const ProductRecord& record) {
+    std::vector<std::wstring> names;
+    std::wstring_view rest = record.onlineUpdateNames;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(L'\0');
+        const std::wstring_view name = rest.substr(0, end);
+        if (name.empty()) {
+            break;
+        }
+        names.emplace_back(name);
+        if (end == std::wstring_view::npos) {
+            break;
+        }
+        rest.remove_prefix(end + 1);
+    }
+    return names;
+}
+
+void AppendOnlineUpdateName(ProductRecord& record, std::wstring_view name) {
+    if (name.empty()) {
+        return;  // an empty name would end the block early and hide the names after it
+    }
+    std::wstring block;
+    for (const std::wstring& kept : OnlineUpdateNames(record)) {
+        block += kept;
+        block += L'\0';
+    }
+    block += name;
+    block += L'\0';
+    block += L'\0';
+    record.onlineUpdateNames = std::move(block);
+}
+
+namespace {
+
+bool holds_online_update_name(const ProductRecord& record, const std::wstring& name) {
+    for (const std::wstring& held : OnlineUpdateNames(record)) {
+        if (EqualIgnoringCase(held, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+ProductItem* same_file(ProductItems& items, const ProductItem& wanted) {
+    for (ProductItem& item : items) {
+        if (item.location == wanted.location && item.kind == wanted.kind &&
+            EqualIgnoringCase(item.fileName, wanted.fileName)) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+// A later item repeats a kept one when it names the same file with the same number, or
+// names the same file and carries no number at all.
+bool repeats(const ProductItem& later, const ProductItem& kept) {
+    return later.location == kept.location &&
+           (later.registrationNumber == 0 ||
+            later.registrationNumber == kept.registrationNumber) &&
+           EqualIgnoringCase(later.fileName, kept.fileName);
+}
+
+}  // namespace
+
+bool MergeProductRecord(ProductRecord& target, const ProductRecord& other) {
+    if (other.productName.empty()) {
+        return false;
+    }
+    target.productName = other.productName;
+    for (const std::wstring& name : OnlineUpdateNames(other)) {
+        if (!holds_online_update_name(target, name)) {
+            AppendOnlineUpdateName(target, name);
+        }
+    }
+    for (const ProductItem& item : other.items) {
+        if (ProductItem* held = same_file(target.items, item)) {
+            if (item.registrationNumber > 0) {
+                held->registrationNumber = item.registrationNumber;
+            }
+        } else if (velm::profile::IsValidProductItem(item)) {
+            target.items.push_back(item);
+        } else {
+            return false;
+        }
+    }
+    NormalizeItems(target);
+    return true;
+}
+
+void NormalizeItems(ProductRecord& record) {
+    ProductItems normalized;
+    for (std::int32_t kind = velm::profile::item_kind::first;
+         kind <= velm::profile::item_kind::last; ++kind) {
+        const std::size_t kind_begin = normalized.size();
+        for (const ProductItem& item : record.items) {
+            if (item.kind != kind) {
+                continue;
+            }
+            bool repeated = false;
+            for (std::size_t i = kind_begin; i < normalized.size() && !repeated; ++i) {
+                repeated = repeats(item, normalized[i]);
+            }
+            if (!repeated) {
+                normalized.push_back(item);
+            }
+        }
+    }
+    record.items = std::move(normalized);
+}
