@@ -1,0 +1,97 @@
+#include "dialog_driver.h"
+
+#include "message_catalogue.h"
+
+#include "velm/test/window_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace setup_test {
+
+using namespace std::chrono_literals;
+
+INT_PTR drive_modal(const std::function<INT_PTR()>& show, const std::function<void(HWND)>& drive) {
+    std::atomic<bool> shown{false};
+    std::thread driver([&] {
+        const auto dialog = velm::test::wait_for_window(GetCurrentProcessId(), kInstallerTitle, 10s);
+        if (!dialog) {
+            ADD_FAILURE() << "the dialog did not appear";
+            return;
+        }
+        shown = true;
+        drive(*dialog);
+        if (!velm::test::wait_until_closed(*dialog, 5s)) {
+            ADD_FAILURE() << "the dialog stayed open";
+            PostMessageW(*dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+    });
+    const INT_PTR result = show();
+    driver.join();
+    return result;
+}
+
+std::optional<HWND> wait_for_box_over(HWND dialog, DWORD timeout_ms) {
+    std::optional<HWND> found;
+    eventually(
+        [&] {
+            for (HWND window : velm::test::visible_windows(GetCurrentProcessId())) {
+                if (window != dialog && velm::test::window_text(window) == kInstallerTitle) {
+                    found = window;
+                    return true;
+                }
+            }
+            return false;
+        },
+        timeout_ms);
+    return found;
+}
+
+bool eventually(const std::function<bool()>& condition, DWORD timeout_ms) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (condition()) {
+            return true;
+        }
+        if (GetTickCount() - start >= timeout_ms) {
+            return false;
+        }
+        Sleep(20);
+    }
+}
+
+void expect_controls(HWND dialog, const control_spec* specs, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const control_spec& spec = specs[i];
+        HWND control = GetDlgItem(dialog, spec.id);
+        ASSERT_NE(control, nullptr) << "control " << spec.id;
+        EXPECT_EQ(velm::test::class_name(control), spec.class_name) << "control " << spec.id;
+        if (spec.text) {
+            EXPECT_EQ(velm::test::window_text(control), spec.text) << "control " << spec.id;
+        }
+        // Position and size each map on their own, as the dialog manager maps them.
+        RECT expected = spec.dialog_units;
+        MapDialogRect(dialog, &expected);
+        RECT actual;
+        GetWindowRect(control, &actual);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
+        const bool sized = !(spec.required_style & SS_ICON) || spec.class_name != std::wstring(L"Static");
+        EXPECT_EQ(actual.left, expected.left) << "control " << spec.id;
+        EXPECT_EQ(actual.top, expected.top) << "control " << spec.id;
+        if (sized) {  // an icon control takes the size of its icon
+            EXPECT_EQ(actual.right - actual.left, expected.right) << "control " << spec.id;
+            EXPECT_EQ(actual.bottom - actual.top, expected.bottom) << "control " << spec.id;
+        }
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+        const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(control, GWL_EXSTYLE));
+        EXPECT_EQ(style & spec.required_style, spec.required_style) << "control " << spec.id;
+        EXPECT_EQ(style & spec.forbidden_style, 0u) << "control " << spec.id;
+        if (spec.bordered) {  // the dialog manager draws a border as a sunken client edge
+            EXPECT_TRUE((style & WS_BORDER) || (exStyle & WS_EX_CLIENTEDGE)) << "control " << spec.id;
+        }
+    }
+}
+
+}  // namespace setup_test

@@ -1,0 +1,41 @@
+// Works the installer's dialogs in-process: the dialog runs modally on the test thread
+// while a second thread finds it by its title and acts as the user.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace setup_test {
+
+// Runs `show` (a DoModal call) on this thread while `drive` works the dialog from a
+// second thread once a window with the installer's title appears. A dialog the driver
+// leaves open is cancelled after a few seconds, so a wrong behaviour fails the test
+// instead of hanging it. Returns what `show` returned.
+INT_PTR drive_modal(const std::function<INT_PTR()>& show, const std::function<void(HWND)>& drive);
+
+// Another visible window of this process with the installer's title (a box the dialog
+// shows); none after the timeout.
+std::optional<HWND> wait_for_box_over(HWND dialog, DWORD timeout_ms = 5000);
+
+// Polls `condition` for up to timeout_ms; true as soon as it holds.
+bool eventually(const std::function<bool()>& condition, DWORD timeout_ms = 5000);
+
+// A control as the dialog template defines it: position and size in dialog units,
+// style bits that must be set and bits that must be clear.
+struct control_spec {
+    int id;
+    const wchar_t* class_name;
+    const wchar_t* text;  // nullptr: not checked
+    RECT dialog_units;    // left, top, width, height
+    DWORD required_style;
+    DWORD forbidden_style;
+    bool bordered;
+};
+
+// Checks each control's class, text, placement and style against the spec.
+void expect_controls(HWND dialog, const control_spec* specs, size_t count);
+
+}  // namespace setup_test

@@ -1,0 +1,156 @@
+#include "license_dlg.h"
+
+#include "license_dialog_ids.h"
+
+#include "description_files.h"
+#include "dialog_driver.h"
+#include "velm/test/window_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using setup_test::drive_modal;
+using setup_test::encoding;
+
+const std::wstring kAgreement =
+    L"使用許諾契約書\r\n"
+    L"\r\n"
+    L"第1条 本ソフトウェアの使用を許諾します。\r\n"
+    L"第2条 複製は禁止します。\r\n";
+
+DWORD Selection(HWND text) {
+    return static_cast<DWORD>(SendMessageW(text, EM_GETSEL, 0, 0));
+}
+
+class LicenseDialog : public ::testing::Test {
+protected:
+    INT_PTR Run(const std::function<void(HWND)>& drive) {
+        return drive_modal([this] { return dialog_.DoModal(); }, drive);
+    }
+    // Shows the file and returns the text box's text, accepting afterwards.
+    std::wstring ShownText(const std::wstring& path) {
+        EXPECT_TRUE(dialog_.SetLicenseFile(path));
+        std::wstring shown;
+        EXPECT_EQ(Run([&](HWND dialog) {
+                      shown = velm::test::control_text(dialog, IDC_LICENSE_TEXT);
+                      velm::test::press_button(dialog, IDOK);
+                  }),
+                  IDOK);
+        return shown;
+    }
+
+    velm::test::scratch_folder folder_{L"license"};
+    CLicenseDlg dialog_;
+};
+
+TEST_F(LicenseDialog, ShowsTheWholeAgreementFromTheTopWithNothingSelected) {
+    for (encoding e : {encoding::utf8, encoding::ansi, encoding::utf16le}) {
+        CLicenseDlg dialog;
+        ASSERT_TRUE(dialog.SetLicenseFile(setup_test::write_text(folder_, L"LICENSE.TXT", kAgreement, e)));
+        std::wstring shown;
+        bool atTop = false;
+        const INT_PTR result = drive_modal([&] { return dialog.DoModal(); }, [&](HWND window) {
+            HWND text = GetDlgItem(window, IDC_LICENSE_TEXT);
+            shown = velm::test::window_text(text);
+            atTop = setup_test::eventually([&] {
+                return Selection(text) == 0 && SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0) == 0;
+            });
+            velm::test::press_button(window, IDOK);
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(shown, kAgreement) << name_of(e);
+        EXPECT_TRUE(atTop) << name_of(e);
+    }
+}
+
+// However long its lines, the user is shown all of the text they are asked to accept.
+TEST_F(LicenseDialog, LongLinesDoNotCutTheAgreementShort) {
+    std::wstring text = L"前文\r\n" + std::wstring(3000, L'長') + L"\r\n";
+    for (int i = 0; i < 50; ++i) {
+        text += L"第" + std::to_wstring(i) + L"条\r\n";
+    }
+    for (encoding e : {encoding::utf8, encoding::ansi}) {
+        const std::wstring shown = ShownText(setup_test::write_text(folder_, L"LICENSE.TXT", text, e));
+        EXPECT_TRUE(shown == text) << name_of(e) << ": " << shown.size() << " of " << text.size();
+    }
+}
+
+TEST_F(LicenseDialog, UnreadableFilesShowAnEmptyBoxThatCanStillBeAccepted) {
+    const std::wstring be = setup_test::write_text(folder_, L"BE.TXT", kAgreement, encoding::utf16be);
+    EXPECT_EQ(ShownText(be), L"");
+    EXPECT_EQ(ShownText(folder_.file(L"MISSING.TXT")), L"");
+    EXPECT_EQ(ShownText(setup_test::write_text(folder_, L"EMPTY.TXT", L"", encoding::ansi)), L"");
+}
+
+TEST_F(LicenseDialog, EnterDoesNotAccept) {
+    ASSERT_TRUE(dialog_.SetLicenseFile(setup_test::write_text(folder_, L"L.TXT", kAgreement, encoding::utf8)));
+    bool openAfterEnter = false;
+    const INT_PTR result = Run([&](HWND dialog) {
+        velm::test::press_key(GetDlgItem(dialog, IDC_LICENSE_TEXT), VK_RETURN);
+        velm::test::press_key(dialog, VK_RETURN);
+        // Nothing to wait for but time: the keys must have no effect.
+        openAfterEnter = !setup_test::eventually([&] { return !IsWindowVisible(dialog); }, 500);
+        velm::test::press_button(dialog, IDOK);
+    });
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_EQ(result, IDOK);
+}
+
+TEST_F(LicenseDialog, DeclineTheCloseBoxAndEscapeDecline) {
+    const std::pair<const char*, std::function<void(HWND)>> ways[] = {
+        {"decline", [](HWND d) { velm::test::press_button(d, IDCANCEL); }},
+        {"close box", [](HWND d) { velm::test::close_window(d); }},
+        {"escape", [](HWND d) { velm::test::press_key(GetDlgItem(d, IDC_LICENSE_TEXT), VK_ESCAPE); }},
+    };
+    for (const auto& [name, way] : ways) {
+        CLicenseDlg dialog;
+        dialog.SetLicenseFile(setup_test::write_text(folder_, L"L.TXT", kAgreement, encoding::utf8));
+        EXPECT_EQ(drive_modal([&] { return dialog.DoModal(); }, way), IDCANCEL) << name;
+    }
+}
+
+TEST(LicenseFile, PathsMustBeGivenAndShorterThan260Characters) {
+    CLicenseDlg dialog;
+    EXPECT_FALSE(dialog.SetLicenseFile(L""));
+    EXPECT_FALSE(dialog.SetLicenseFile(L"C:\\" + std::wstring(257, L'a')));
+    EXPECT_TRUE(dialog.SetLicenseFile(L"C:\\" + std::wstring(256, L'a')));
+}
+
+TEST_F(LicenseDialog, ControlsCaptionAndFrame) {
+    Run([](HWND window) {
+        const setup_test::control_spec specs[] = {
+            {218, L"Static", nullptr, {8, 8, 20, 20}, SS_ICON, 0, false},
+            {IDC_LICENSE_TEXT, L"Edit", L"", {8, 36, 334, 159},
+             ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_TABSTOP, 0, true},
+            {IDC_LICENSE_DEFAULT, L"Button", L"Button1", {8, 199, 6, 6}, WS_DISABLED | BS_DEFPUSHBUTTON,
+             WS_VISIBLE, false},
+            {IDOK, L"Button", L"同意する(&A)", {222, 223, 58, 16}, WS_VISIBLE, WS_DISABLED, false},
+            {IDCANCEL, L"Button", L"同意しない(&D)", {284, 223, 58, 16}, WS_VISIBLE, WS_DISABLED, false},
+        };
+        setup_test::expect_controls(window, specs, std::size(specs));
+        EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), IDC_LICENSE_DEFAULT);
+        RECT client = {0, 0, 350, 247};
+        MapDialogRect(window, &client);
+        RECT actual;
+        GetClientRect(window, &actual);
+        EXPECT_TRUE(EqualRect(&client, &actual));
+        EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+        std::vector<std::wstring> labels;
+        for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            if (GetDlgCtrlID(c) == 0xFFFF || GetDlgCtrlID(c) == -1) {
+                labels.push_back(velm::test::window_text(c));
+            }
+        }
+        EXPECT_EQ(labels, (std::vector<std::wstring>{
+                              L"次の使用許諾契約をお読みください。",
+                              L"スクロールして文書末までご確認のうえ、同意いただける場合は[同意する]をクリックしてください。",
+                              L""}));
+        velm::test::press_button(window, IDCANCEL);
+    });
+}
+
+}  // namespace
