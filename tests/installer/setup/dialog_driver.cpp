@@ -95,3 +95,19 @@ void expect_controls(HWND dialog, const control_spec* specs, size_t count) {
 }
 
 }  // namespace setup_test
+
+namespace setup_test {
+
+void expect_installer_font(HWND dialog) {
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    LOGFONTW face = {};
+    ASSERT_NE(GetObjectW(font, sizeof face, &face), 0);
+    EXPECT_STREQ(face.lfFaceName, L"ＭＳ Ｐゴシック");
+    HDC dc = GetDC(dialog);
+    const int height = -MulDiv(9, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    ReleaseDC(dialog, dc);
+    EXPECT_EQ(face.lfHeight, height);
+}
+
+}  // namespace setup_test

@@ -39,3 +39,10 @@ struct control_spec {
 void expect_controls(HWND dialog, const control_spec* specs, size_t count);
 
 }  // namespace setup_test
+
+namespace setup_test {
+
+// The installer's dialogs are set in "ＭＳ Ｐゴシック" at 9 points.
+void expect_installer_font(HWND dialog);
+
+}  // namespace setup_test

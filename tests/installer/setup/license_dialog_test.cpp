@@ -133,6 +133,7 @@ TEST_F(LicenseDialog, ControlsCaptionAndFrame) {
         };
         setup_test::expect_controls(window, specs, std::size(specs));
         EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), IDC_LICENSE_DEFAULT);
+        setup_test::expect_installer_font(window);
         RECT client = {0, 0, 350, 247};
         MapDialogRect(window, &client);
         RECT actual;

@@ -152,6 +152,7 @@ TEST(VersionDialogTemplate, ControlsCaptionAndFrame) {
         };
         setup_test::expect_controls(window, specs, std::size(specs));
         EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), IDOK);
+        setup_test::expect_installer_font(window);
         RECT client = {0, 0, 186, 171};
         MapDialogRect(window, &client);
         RECT actual;
