@@ -62,34 +62,34 @@ bool eventually(const std::function<bool()>& condition, DWORD timeout_ms) {
     }
 }
 
-void expect_controls(HWND dialog, const control_spec* specs, size_t count) {
+void expect_controls(HWND dialog, const control_layout* layouts, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        const control_spec& spec = specs[i];
-        HWND control = GetDlgItem(dialog, spec.id);
-        ASSERT_NE(control, nullptr) << "control " << spec.id;
-        EXPECT_EQ(velm::test::class_name(control), spec.class_name) << "control " << spec.id;
-        if (spec.text) {
-            EXPECT_EQ(velm::test::window_text(control), spec.text) << "control " << spec.id;
+        const control_layout& want = layouts[i];
+        HWND control = GetDlgItem(dialog, want.id);
+        ASSERT_NE(control, nullptr) << "control " << want.id;
+        EXPECT_EQ(velm::test::class_name(control), want.class_name) << "control " << want.id;
+        if (want.text) {
+            EXPECT_EQ(velm::test::window_text(control), want.text) << "control " << want.id;
         }
         // Position and size each map on their own, as the dialog manager maps them.
-        RECT expected = spec.dialog_units;
+        RECT expected = want.dialog_units;
         MapDialogRect(dialog, &expected);
         RECT actual;
         GetWindowRect(control, &actual);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
-        const bool sized = !(spec.required_style & SS_ICON) || spec.class_name != std::wstring(L"Static");
-        EXPECT_EQ(actual.left, expected.left) << "control " << spec.id;
-        EXPECT_EQ(actual.top, expected.top) << "control " << spec.id;
+        const bool sized = !(want.required_style & SS_ICON) || want.class_name != std::wstring(L"Static");
+        EXPECT_EQ(actual.left, expected.left) << "control " << want.id;
+        EXPECT_EQ(actual.top, expected.top) << "control " << want.id;
         if (sized) {  // an icon control takes the size of its icon
-            EXPECT_EQ(actual.right - actual.left, expected.right) << "control " << spec.id;
-            EXPECT_EQ(actual.bottom - actual.top, expected.bottom) << "control " << spec.id;
+            EXPECT_EQ(actual.right - actual.left, expected.right) << "control " << want.id;
+            EXPECT_EQ(actual.bottom - actual.top, expected.bottom) << "control " << want.id;
         }
         const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
         const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(control, GWL_EXSTYLE));
-        EXPECT_EQ(style & spec.required_style, spec.required_style) << "control " << spec.id;
-        EXPECT_EQ(style & spec.forbidden_style, 0u) << "control " << spec.id;
-        if (spec.bordered) {  // the dialog manager draws a border as a sunken client edge
-            EXPECT_TRUE((style & WS_BORDER) || (exStyle & WS_EX_CLIENTEDGE)) << "control " << spec.id;
+        EXPECT_EQ(style & want.required_style, want.required_style) << "control " << want.id;
+        EXPECT_EQ(style & want.forbidden_style, 0u) << "control " << want.id;
+        if (want.bordered) {  // the dialog manager draws a border as a sunken client edge
+            EXPECT_TRUE((style & WS_BORDER) || (exStyle & WS_EX_CLIENTEDGE)) << "control " << want.id;
         }
     }
 }

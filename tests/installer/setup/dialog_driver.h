@@ -25,7 +25,7 @@ bool eventually(const std::function<bool()>& condition, DWORD timeout_ms = 5000)
 
 // A control as the dialog template defines it: position and size in dialog units,
 // style bits that must be set and bits that must be clear.
-struct control_spec {
+struct control_layout {
     int id;
     const wchar_t* class_name;
     const wchar_t* text;  // nullptr: not checked
@@ -35,8 +35,8 @@ struct control_spec {
     bool bordered;
 };
 
-// Checks each control's class, text, placement and style against the spec.
-void expect_controls(HWND dialog, const control_spec* specs, size_t count);
+// Checks each control's class, text, placement and style against the want.
+void expect_controls(HWND dialog, const control_layout* layouts, size_t count);
 
 }  // namespace setup_test
 

@@ -122,7 +122,7 @@ TEST(LicenseFile, PathsMustBeGivenAndShorterThan260Characters) {
 
 TEST_F(LicenseDialog, ControlsCaptionAndFrame) {
     Run([](HWND window) {
-        const setup_test::control_spec specs[] = {
+        const setup_test::control_layout layouts[] = {
             {218, L"Static", nullptr, {8, 8, 20, 20}, SS_ICON, 0, false},
             {IDC_LICENSE_TEXT, L"Edit", L"", {8, 36, 334, 159},
              ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_TABSTOP, 0, true},
@@ -131,7 +131,7 @@ TEST_F(LicenseDialog, ControlsCaptionAndFrame) {
             {IDOK, L"Button", L"同意する(&A)", {222, 223, 58, 16}, WS_VISIBLE, WS_DISABLED, false},
             {IDCANCEL, L"Button", L"同意しない(&D)", {284, 223, 58, 16}, WS_VISIBLE, WS_DISABLED, false},
         };
-        setup_test::expect_controls(window, specs, std::size(specs));
+        setup_test::expect_controls(window, layouts, std::size(layouts));
         EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), IDC_LICENSE_DEFAULT);
         setup_test::expect_installer_font(window);
         RECT client = {0, 0, 350, 247};

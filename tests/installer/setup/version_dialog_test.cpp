@@ -143,14 +143,14 @@ TEST(VersionDialogTemplate, ControlsCaptionAndFrame) {
         dialog.AddVersion(v, "VELM");
     }
     drive_modal([&] { return dialog.DoModal(); }, [](HWND window) {
-        const setup_test::control_spec specs[] = {
+        const setup_test::control_layout layouts[] = {
             {218, L"Static", nullptr, {8, 8, 20, 20}, SS_ICON, 0, false},
             {IDC_VERSION_LIST, L"ListBox", L"", {8, 48, 170, 91},
              LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, LBS_SORT, true},
             {IDOK, L"Button", L"OK", {58, 147, 58, 16}, WS_VISIBLE, WS_DISABLED, false},
             {IDCANCEL, L"Button", L"キャンセル", {120, 147, 58, 16}, WS_VISIBLE, WS_DISABLED, false},
         };
-        setup_test::expect_controls(window, specs, std::size(specs));
+        setup_test::expect_controls(window, layouts, std::size(layouts));
         EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), IDOK);
         setup_test::expect_installer_font(window);
         RECT client = {0, 0, 186, 171};
