@@ -1,0 +1,133 @@
+#include "velm/profile/dictionary_storage.h"
+
+#include "velm/profile/registry_access.h"
+#include "velm/profile/text_compare.h"
+#include "velm_registry.h"
+
+#include <algorithm>
+#include <map>
+
+namespace velm::profile {
+namespace {
+
+namespace reg = velm_registry;
+
+constexpr std::size_t max_file_chars = 262;
+constexpr std::size_t max_product_chars = 260;
+constexpr std::size_t max_time_chars = 16;
+constexpr std::size_t registration_name_buffer = 256;
+
+struct registration {
+    std::wstring keyName;
+    std::wstring file;
+};
+
+std::wstring family_path(const wchar_t* family) {
+    return std::wstring(reg::velm_key) + L"\\" + family;
+}
+
+// The families a kind's registration numbers name: number n is entry n - 1.
+std::vector<const wchar_t*> families_of(std::int32_t kind) {
+    switch (kind) {
+    case item_kind::dic:
+        return {reg::dic_family};
+    case item_kind::dar:
+        return {reg::dar1_family, reg::dar2_family, reg::dar3_family};
+    case item_kind::dsy:
+        return {reg::dsy_family};
+    case item_kind::des:
+        return {reg::des_family};
+    default:
+        return {};
+    }
+}
+
+// A registration must carry a "File" of 1..262 characters and a "Time" of 1..16; a
+// "Product", when there, has 1..260. Missing, mistyped or over-long values spoil it.
+bool text_fits(HKEY key, const wchar_t* name, std::size_t max_chars, bool required) {
+    if (!ValueExists(key, name)) {
+        return !required;
+    }
+    const std::optional<std::wstring> text = ReadText(key, name, max_chars + 1);
+    return text && !text->empty();
+}
+
+std::optional<std::vector<registration>> load_family(const wchar_t* family) {
+    std::vector<registration> loaded;
+    const opened_key family_key = OpenKey(HKEY_LOCAL_MACHINE, family_path(family), KEY_READ);
+    if (family_key.missing()) {
+        return loaded;
+    }
+    if (!family_key.opened()) {
+        return std::nullopt;
+    }
+    for (const std::wstring& name : ListSubkeys(family_key.get(), registration_name_buffer).names) {
+        const opened_key key = OpenKey(family_key.get(), name, KEY_READ);
+        if (!key.opened()) {
+            continue;
+        }
+        if (!text_fits(key.get(), reg::registration_file_value, max_file_chars, true) ||
+            !text_fits(key.get(), reg::registration_time_value, max_time_chars, true) ||
+            !text_fits(key.get(), reg::registration_product_value, max_product_chars, false)) {
+            return std::nullopt;
+        }
+        loaded.push_back(
+            {name, *ReadText(key.get(), reg::registration_file_value, max_file_chars + 1)});
+    }
+    return loaded;
+}
+
+bool delete_registration(const wchar_t* family, const std::wstring& name) {
+    const opened_key key = OpenKey(HKEY_LOCAL_MACHINE, family_path(family), KEY_ALL_ACCESS);
+    if (key.missing()) {
+        return true;
+    }
+    return key.opened() && DeleteSubkeyTree(key.get(), name);
+}
+
+}  // namespace
+
+bool RemoveCommonRegistrations(const ProductItems& product) {
+    // Every family the product could name is loaded, and must load, before anything goes.
+    std::map<const wchar_t*, std::vector<registration>> lists;
+    for (std::int32_t kind = item_kind::dic; kind <= item_kind::des; ++kind) {
+        if (!HasItemsOfKind(product, kind)) {
+            continue;
+        }
+        for (const wchar_t* family : families_of(kind)) {
+            std::optional<std::vector<registration>> loaded = load_family(family);
+            if (!loaded) {
+                return false;
+            }
+            lists[family] = std::move(*loaded);
+        }
+    }
+    for (std::int32_t kind = item_kind::dic; kind <= item_kind::des; ++kind) {
+        const std::vector<const wchar_t*> families = families_of(kind);
+        for (const ProductItem& item : product) {
+            if (item.kind != kind || item.registrationNumber <= 0) {
+                continue;
+            }
+            if (item.fileName.empty() || item.fileName.size() > max_item_file_name ||
+                static_cast<std::size_t>(item.registrationNumber) > families.size()) {
+                return false;
+            }
+            const wchar_t* family = families[static_cast<std::size_t>(item.registrationNumber) - 1];
+            const std::wstring file = std::to_wstring(item.location) + L"," + item.fileName;
+            std::vector<registration>& list = lists[family];
+            const auto found = std::find_if(list.begin(), list.end(), [&](const registration& r) {
+                return EqualIgnoringCase(r.file, file);
+            });
+            if (found == list.end()) {
+                continue;
+            }
+            if (!delete_registration(family, found->keyName)) {
+                return false;
+            }
+            list.erase(found);
+        }
+    }
+    return true;
+}
+
+}  // namespace velm::profile
