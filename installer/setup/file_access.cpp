@@ -21,6 +21,23 @@ void CutAtNul(std::wstring& text) {
     }
 }
 
+// A NUL ends its line, the way ReadLine delivers it: the rest of that line, its line end
+// included, is dropped, and the next line follows on.
+void CutLinesAtNul(std::wstring& text) {
+    size_t kept = 0;
+    bool dropping = false;
+    for (const wchar_t ch : text) {
+        if (ch == L'\0') {
+            dropping = true;
+        } else if (!dropping) {
+            text[kept++] = ch;
+        } else if (ch == L'\n') {
+            dropping = false;
+        }
+    }
+    text.resize(kept);
+}
+
 // Shortens text to at most `limit` characters without splitting a surrogate pair.
 void Shorten(std::wstring& text, size_t limit) {
     if (text.size() <= limit) {
@@ -200,6 +217,7 @@ bool CFileAccess::ReadRest(std::wstring& text) {
         } else {
             text = velm::widen(bytes, encoding_ == kEncodingUtf8 ? velm::cp_utf8 : velm::cp_ansi);
         }
+        CutLinesAtNul(text);
     } catch (const std::bad_alloc&) {
         text.clear();
         return false;

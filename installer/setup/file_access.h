@@ -38,7 +38,8 @@ public:
     ReadLineResult ReadLine(bool stripLineEnd);
     const std::wstring& Line() const { return line_; }
     // Everything from the read position to the end, line ends kept, however long its
-    // lines are. False when no file is open or the text cannot be held in memory.
+    // lines are; a NUL ends its line as in ReadLine. False when no file is open or the
+    // text cannot be held in memory.
     bool ReadRest(std::wstring& text);
     // The file's size in bytes; 0 when it cannot be determined.
     uint64_t GetSize() const;

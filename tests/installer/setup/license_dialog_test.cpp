@@ -22,6 +22,16 @@ const std::wstring kAgreement =
     L"第1条 本ソフトウェアの使用を許諾します。\r\n"
     L"第2条 複製は禁止します。\r\n";
 
+// Far more lines than the text box shows at once, so a view left at the end of the text
+// (where selecting all of it puts the caret) differs from one at the top.
+std::wstring LongAgreement() {
+    std::wstring text = kAgreement;
+    for (int i = 3; i < 120; ++i) {
+        text += L"第" + std::to_wstring(i) + L"条 この条項を確認してください。\r\n";
+    }
+    return text;
+}
+
 DWORD Selection(HWND text) {
     return static_cast<DWORD>(SendMessageW(text, EM_GETSEL, 0, 0));
 }
@@ -48,9 +58,10 @@ protected:
 };
 
 TEST_F(LicenseDialog, ShowsTheWholeAgreementFromTheTopWithNothingSelected) {
+    const std::wstring agreement = LongAgreement();
     for (encoding e : {encoding::utf8, encoding::ansi, encoding::utf16le}) {
         CLicenseDlg dialog;
-        ASSERT_TRUE(dialog.SetLicenseFile(setup_test::write_text(folder_, L"LICENSE.TXT", kAgreement, e)));
+        ASSERT_TRUE(dialog.SetLicenseFile(setup_test::write_text(folder_, L"LICENSE.TXT", agreement, e)));
         std::wstring shown;
         bool atTop = false;
         const INT_PTR result = drive_modal([&] { return dialog.DoModal(); }, [&](HWND window) {
@@ -62,7 +73,7 @@ TEST_F(LicenseDialog, ShowsTheWholeAgreementFromTheTopWithNothingSelected) {
             velm::test::press_button(window, IDOK);
         });
         EXPECT_EQ(result, IDOK);
-        EXPECT_EQ(shown, kAgreement) << name_of(e);
+        EXPECT_TRUE(shown == agreement) << name_of(e);
         EXPECT_TRUE(atTop) << name_of(e);
     }
 }
@@ -76,6 +87,17 @@ TEST_F(LicenseDialog, LongLinesDoNotCutTheAgreementShort) {
     for (encoding e : {encoding::utf8, encoding::ansi}) {
         const std::wstring shown = ShownText(setup_test::write_text(folder_, L"LICENSE.TXT", text, e));
         EXPECT_TRUE(shown == text) << name_of(e) << ": " << shown.size() << " of " << text.size();
+    }
+}
+
+// A NUL in the file ends its line, as the line reader reads it, and nothing more: the
+// lines after it are still shown.
+TEST_F(LicenseDialog, ANulEndsOnlyItsOwnLine) {
+    const std::wstring text = std::wstring(L"第1条 使用の許諾\r\n第2条 複製\0の禁止\r\n第3条 免責\r\n", 31);
+    const std::wstring expected = L"第1条 使用の許諾\r\n第2条 複製第3条 免責\r\n";
+    for (encoding e : {encoding::ansi, encoding::utf8, encoding::utf16le}) {
+        const std::wstring shown = ShownText(setup_test::write_text(folder_, L"LICENSE.TXT", text, e));
+        EXPECT_EQ(shown, expected) << name_of(e);
     }
 }
 
