@@ -13,7 +13,9 @@ namespace {
 constexpr std::size_t entry_chars = 520;
 
 struct entry_file {
-    std::int32_t location;
+    // None for a location too large for any folder code: such an entry names no item's
+    // file, but it is still an entry of the list and is kept.
+    std::optional<std::int32_t> location;
     std::wstring_view fileName;
 };
 
@@ -31,11 +33,8 @@ std::optional<entry_file> parse_entry(std::wstring_view text, bool withFirstFiel
         return std::nullopt;
     }
     const std::optional<std::int32_t> location = ReadDecimal(text.substr(0, location_end));
-    if (!location) {
-        return std::nullopt;
-    }
     text.remove_prefix(location_end + 1);
-    return entry_file{*location, text.substr(0, text.find(L','))};
+    return entry_file{location, text.substr(0, text.find(L','))};
 }
 
 // Writes the kept entries to the first names and deletes the values after them.
@@ -91,7 +90,8 @@ bool CompactList(HKEY key, const std::vector<std::wstring>& elementNames,
         if (!entry) {
             return std::nullopt;
         }
-        return FindItem(product, entry->location, entry->fileName, kind, 0) != nullptr;
+        return entry->location &&
+               FindItem(product, *entry->location, entry->fileName, kind, 0) != nullptr;
     });
 }
 

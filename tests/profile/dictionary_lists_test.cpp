@@ -167,6 +167,26 @@ TEST_F(DictionaryLists, AVersionListingThatBreaksOffFails) {
     EXPECT_TRUE(RemoveFromProfiles(HKEY_CURRENT_USER, items({L"3,a.dic,DIC"})));
 }
 
+// An entry whose location is not a folder code any item can have still names a file that
+// is not the product's: a rewrite keeps it, whatever the number looks like.
+TEST_F(DictionaryLists, EntriesWithOddLocationsAreKeptInARewrite) {
+    one_profile(HKEY_CURRENT_USER);
+    const std::wstring templates = v34 + L"\\Common\\Templates";
+    write_string(HKEY_CURRENT_USER, set1, L"システム辞書１", L"t,3,a.dic");
+    write_string(HKEY_CURRENT_USER, set1, L"システム辞書２", L"t,99999999999,a.dic");
+    write_string(HKEY_CURRENT_USER, set1, L"システム辞書３", L"t,x,a.dic");
+    write_string(HKEY_CURRENT_USER, set1, L"システム辞書４", L"t,-3,a.dic");
+    write_string(HKEY_CURRENT_USER, templates, L"文書１", L"4294967299,t.des");
+    write_string(HKEY_CURRENT_USER, templates, L"文書２", L"3,t.des");
+    ASSERT_TRUE(RemoveFromProfiles(HKEY_CURRENT_USER, items({L"3,a.dic,DIC", L"3,t.des,DES"})));
+    EXPECT_EQ(texts_of(HKEY_CURRENT_USER, set1),
+              (std::map<std::wstring, std::wstring>{{L"システム辞書１", L"t,99999999999,a.dic"},
+                                                    {L"システム辞書２", L"t,x,a.dic"},
+                                                    {L"システム辞書３", L"t,-3,a.dic"}}));
+    EXPECT_EQ(texts_of(HKEY_CURRENT_USER, templates),
+              (std::map<std::wstring, std::wstring>{{L"文書１", L"4294967299,t.des"}}));
+}
+
 TEST_F(DictionaryLists, EntriesTooLongOrOfAnotherTypeAreNotKeptInARewrite) {
     one_profile(HKEY_CURRENT_USER);
     write_string(HKEY_CURRENT_USER, set1, L"システム辞書１", L"t,3,a.dic");

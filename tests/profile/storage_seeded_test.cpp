@@ -84,8 +84,7 @@ std::vector<std::wstring> kept_entries(const std::map<std::wstring, std::wstring
         const bool listed = std::find(names.begin(), names.end(), name) != names.end();
         const std::size_t first = text.find(L',');
         const bool parsable = first != std::wstring::npos &&
-                              text.find(L',', first + 1) != std::wstring::npos &&
-                              text.find(L"99999999999") == std::wstring::npos;
+                              text.find(L',', first + 1) != std::wstring::npos;
         if (listed && parsable && !is_products(text)) {
             kept.push_back(text);
         }
