@@ -3,6 +3,8 @@
 namespace velm::common_file_header::inner_accessor {
 namespace {
 
+constexpr std::size_t bytes_820_size = 4;
+
 template <typename T, typename Fetch>
 T remembered(std::optional<T>& entry, Fetch fetch) {
     if (!entry) {
@@ -60,7 +62,6 @@ VELM_CACHED_SETTER(const std::wstring&, long_text)
 VELM_CACHED_SETTER(std::uint16_t, sub_kind)
 VELM_CACHED_SETTER(std::uint16_t, feature_bits)
 VELM_CACHED_SETTER(std::uint16_t, word_858)
-VELM_CACHED_SETTER(const std::vector<std::uint8_t>&, bytes_820)
 VELM_CACHED_SETTER(std::uint16_t, word_776)
 
 #undef VELM_CACHED_SETTER
@@ -75,6 +76,16 @@ access_result inner_cached_accessor::set_short_text(const std::wstring& value) {
         return result;
     }
     return remember_write(cache_.short_text, result, value);
+}
+
+access_result inner_cached_accessor::set_bytes_820(const std::vector<std::uint8_t>& value) {
+    // A shorter value is stored padded with zero bytes; the getter reads the whole field,
+    // so the remembered answer is the padded one.
+    std::vector<std::uint8_t> stored = value;
+    if (stored.size() < bytes_820_size) {
+        stored.resize(bytes_820_size, 0);
+    }
+    return remember_write(cache_.bytes_820, inner_->set_bytes_820(value), stored);
 }
 
 // Whole-header writes may change any field: everything is read afresh afterwards.

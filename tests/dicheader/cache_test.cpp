@@ -109,6 +109,24 @@ TEST_F(Cache, SetterPairsRememberTheirGetters) {
     EXPECT_EQ(check.get_word_776(), 0x0304);
 }
 
+// A value shorter than its field is stored padded; the remembered answer is what the
+// field then holds, not the shorter value the caller gave.
+TEST_F(Cache, RememberedValueIsTheStoredField) {
+    dic_family_header().bytes(820, {9, 9, 9, 9}).write(path_);
+    auto file = counted(false);
+    auto a = make_common_accessor(file, path_, 8, 0);
+    ASSERT_NE(a, nullptr);
+    auto& inner = a->get_inner_accessor();
+    ASSERT_FALSE(inner.set_bytes_820({7}).failed);
+    const int reads = file->reads;
+    const std::vector<std::uint8_t> stored{7, 0, 0, 0};
+    EXPECT_EQ(inner.get_bytes_820(), stored);
+    EXPECT_EQ(file->reads, reads);
+    a.reset();
+    file.reset();
+    EXPECT_EQ(open_header(path_, false, 8, 0)->get_inner_accessor().get_bytes_820(), stored);
+}
+
 // The user kinds have no short text: always present and empty, without reading, and a
 // write "succeeds" without changing that answer.
 TEST_F(Cache, UserKindsHaveAnEmptyShortText) {
