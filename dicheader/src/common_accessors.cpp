@@ -1,5 +1,6 @@
 #include "velm/common_file_header/common_accessor.h"
 
+#include "velm/paths/file_system.h"
 #include "velm/text.h"
 
 #include <windows.h>
@@ -26,9 +27,11 @@ opt_bool user_flag_set(inner_accessor_interface& inner) {
 // Short texts that bar a DAR dictionary from capability 14. Closed by an empty entry.
 constexpr const wchar_t* excluded_short_texts[] = {L""};
 
+// The attribute read of the folder library, so that the broker answers where this process
+// may not look at the file itself.
 bool has_read_only_attribute(const std::wstring& path) {
-    const DWORD attributes = ::GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    const std::uint32_t attributes = paths::file_attributes(path.c_str());
+    return attributes != paths::no_file_attributes && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 }  // namespace

@@ -1,15 +1,14 @@
 #include "velm/common_file_header/file_accessor.h"
 
 #include "velm/file_proxy.h"
-
-#include <windows.h>
+#include "velm/paths/file_system.h"
 
 namespace velm::common_file_header {
 namespace {
 
-bool file_exists(const std::wstring& path) {
-    return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
+// Asked through the folder library, which is where a process that may not reach the
+// user's dictionary folder itself gets its answer from the file broker.
+bool file_exists(const std::wstring& path) { return paths::path_exists(path.c_str()); }
 
 }  // namespace
 
