@@ -66,21 +66,23 @@ void write_keys(const association_data& record) {
 
 // The target key exactly as registered; letter case that differs names another product.
 bool target_registered(const std::wstring& name) {
-    const registry_access service(HKEY_LOCAL_MACHINE, update_service_key, mode::open);
-    return service.has_subkey(update_info_key_name) &&
-           registry_access(HKEY_LOCAL_MACHINE, update_info_key, mode::open).has_subkey(name);
+    return registry_access(HKEY_LOCAL_MACHINE, update_info_key, mode::open).has_subkey(name);
 }
 
 void remove_keys(const association_data& record) {
-    if (!target_registered(record.name)) {
-        return;
-    }
     if (record.create_and_delete) {
-        registry_access(HKEY_LOCAL_MACHINE, update_info_key, mode::create)
-            .delete_subkey_tree(record.name);
+        // The whole target goes only from the service's own, exactly spelled list of targets.
+        const registry_access service(HKEY_LOCAL_MACHINE, update_service_key, mode::open);
+        if (service.has_subkey(update_info_key_name) && target_registered(record.name)) {
+            registry_access(HKEY_LOCAL_MACHINE, update_info_key, mode::create)
+                .delete_subkey_tree(record.name);
+        }
         return;
     }
-    if (registry_access(HKEY_LOCAL_MACHINE, id_key(record.name), mode::open)
+    // A module key is found below its target however the service spelled the list's key,
+    // just as the registration found the target there.
+    if (target_registered(record.name) &&
+        registry_access(HKEY_LOCAL_MACHINE, id_key(record.name), mode::open)
             .has_subkey(record.module_id)) {
         registry_access(HKEY_LOCAL_MACHINE, id_key(record.name), mode::create)
             .delete_subkey_tree(record.module_id);

@@ -77,6 +77,20 @@ TEST_F(registry_records_test, module_without_create_and_delete_needs_a_set_up_ta
     EXPECT_EQ(read_string(hklm, target_key(L"dic01"), L"Owner"), L"other product");
 }
 
+// The service may spell its list key in its own letter case: the registration finds the
+// target through it, and so must the removal of the module key it wrote there.
+TEST_F(registry_records_test, module_removal_follows_the_list_key_in_any_letter_case) {
+    const std::wstring list = update_key + L"\\updateinfokey";
+    velm::test::write_string(hklm, list + L"\\dic01", L"Owner", L"other product");
+    const ravisk_result_w r = register_target("dic01", "mod01", false);
+    ASSERT_EQ(r.succeeded, 1);
+    EXPECT_EQ(subkey_names(hklm, list + L"\\dic01\\ID"), std::vector<std::wstring>{L"mod01"});
+
+    mirsel.remove(association_of(r));
+    EXPECT_TRUE(subkey_names(hklm, list + L"\\dic01\\ID").empty());
+    EXPECT_EQ(read_string(hklm, list + L"\\dic01", L"Owner"), L"other product");
+}
+
 TEST_F(registry_records_test, removing_twice_changes_nothing_more) {
     set_up_target(L"keep");
     const ravisk_result_w r = register_target("dic01", "mod01", true);
