@@ -1,7 +1,9 @@
 // Stand-in for the input method's version-list library. It reports the VELM versions a
 // test declared installed (HKCU\Software\VelmTest\vmdelib: "Versions" as "20,21,22",
 // display names "Name<ver>"), refuses what the test asks it to refuse ("RefuseInterface",
-// "RefuseCount", "FailFill") and records every call it receives.
+// "RefuseCount", "FailFill"), answers the count query with "Count" instead of the number
+// of versions when a test sets it (a broken library's count, negative included) and
+// records every call it receives.
 #include "velm/host/standin_record.h"
 #include "velm/host/vmdelib_interface.h"
 
@@ -74,7 +76,8 @@ BOOL WINAPI VMDELIB_getAvailableVelmVersionList(VMDELIB_VERSION_LIST* list) {
         if (velm::host::answer_flag(kStandin, L"RefuseCount")) {
             return FALSE;
         }
-        list->count = static_cast<int32_t>(versions.size());
+        const auto count = velm::host::answer_dword(kStandin, L"Count");
+        list->count = count ? static_cast<int32_t>(*count) : static_cast<int32_t>(versions.size());
         return TRUE;
     }
     Record("VMDELIB_getAvailableVelmVersionList array " + std::to_string(list->count));

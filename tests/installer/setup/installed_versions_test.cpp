@@ -73,6 +73,18 @@ TEST_F(InstalledVersions, NoInstalledVersionIsAnEmptyList) {
                                        kEnd}));
 }
 
+// A count no array can have is a resource failure; the library is not asked to fill.
+TEST_F(InstalledVersions, ANegativeCountRecordsMessage1AndStillEndsTheSession) {
+    standins_.installed(L"20,21");
+    standins_.reported_count(-1);
+    std::vector<VMDELIB_VERSION_ENTRY> versions;
+    EXPECT_FALSE(GetInstalledVersions(versions));
+    EXPECT_TRUE(versions.empty());
+    EXPECT_EQ(LastCode(), 1);
+    EXPECT_EQ(standins_.calls(), Join({kLoad, {"VMDELIB_getAvailableVelmVersionList null 0"}, kEnd}));
+    ExpectBothFreed();
+}
+
 TEST_F(InstalledVersions, RefusalsRecordTheirMessageAndStillEndTheSession) {
     const struct {
         const wchar_t* refusal;

@@ -31,6 +31,10 @@ void standin_answers::vmdelib_switch(const std::wstring& name) {
     velm::test::write_dword(HKEY_CURRENT_USER, kVmdelibKey, name, 1);
 }
 
+void standin_answers::reported_count(int32_t count) {
+    velm::test::write_dword(HKEY_CURRENT_USER, kVmdelibKey, L"Count", static_cast<uint32_t>(count));
+}
+
 std::vector<std::string> standin_answers::calls() const {
     std::vector<std::string> lines;
     const std::string text = velm::test::read_file(record_).value_or("");

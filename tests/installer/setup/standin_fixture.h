@@ -6,6 +6,7 @@
 #include "velm/test/process_fixture.h"
 #include "velm/test/registry_fixture.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     void display_name(int version, const std::wstring& name);
     // A switch of vmdelib.dll: "RefuseInterface", "RefuseCount", "FailFill".
     void vmdelib_switch(const std::wstring& name);
+    // The number vmdelib.dll's count query reports, whatever is installed.
+    void reported_count(int32_t count);
 
     // The calls both stand-ins received, in order, one per line.
     std::vector<std::string> calls() const;
