@@ -1,6 +1,5 @@
 #include "velm/test/header_builder.h"
 
-#include "velm/common_file_header/area_transform.h"
 #include "velm/crypt_resource.h"
 #include "velm/test/process_fixture.h"
 #include "velm/text.h"
@@ -9,6 +8,27 @@
 #include <stdexcept>
 
 namespace velm::test {
+
+namespace {
+
+// The text scrambler's rotations, written out here on their own rather than taken from
+// the library: a header built by these tests is then a fixed stored form that the library
+// must keep reading and writing, whatever is changed inside it.
+constexpr unsigned scramble_rotation[8] = {5, 11, 2, 14, 7, 9, 3, 12};
+
+// Each 64-byte block as 32 big-endian words; word w rotated left by its place in a group
+// of eight.
+void scramble(std::vector<std::uint8_t>& field) {
+    for (std::size_t word = 0; word * 2 + 1 < field.size(); ++word) {
+        const unsigned n = scramble_rotation[word % 8];
+        const unsigned value = (field[2 * word] << 8) | field[2 * word + 1];
+        const unsigned rotated = ((value << n) | (value >> (16 - n))) & 0xFFFF;
+        field[2 * word] = static_cast<std::uint8_t>(rotated >> 8);
+        field[2 * word + 1] = static_cast<std::uint8_t>(rotated & 0xFF);
+    }
+}
+
+}  // namespace
 
 header_builder::header_builder() : bytes_(header_size, 0) {}
 
@@ -51,8 +71,7 @@ header_builder& header_builder::scrambled_utf16(std::uint32_t offset, std::uint3
         field[2 * i] = static_cast<std::uint8_t>(text[i] >> 8);
         field[2 * i + 1] = static_cast<std::uint8_t>(text[i] & 0xFF);
     }
-    common_file_header::scramble_blocks(field.data(), field.size(),
-                                        common_file_header::transform_direction::writing);
+    scramble(field);
     return bytes(offset, field);
 }
 
