@@ -4,6 +4,8 @@
 #include "velm/profile/text_compare.h"
 #include "velm_registry.h"
 
+#include <algorithm>
+
 namespace velm::profile {
 namespace {
 
@@ -11,7 +13,6 @@ namespace reg = velm_registry;
 
 constexpr std::uint32_t max_entries = 100;
 constexpr std::size_t path_chars = 261;
-constexpr std::size_t title_chars = 520;
 
 struct drt_entry {
     std::wstring file;
@@ -31,6 +32,20 @@ const wchar_t* value_prefix(const drt_list& list) {
     return list.main ? reg::drt_type_prefix : reg::drt_enable_prefix;
 }
 
+// A title is shown text with no limit of its own, so it is read whole: a long one must
+// neither spoil the list nor come back cut when the list is rewritten.
+std::optional<std::wstring> read_title(HKEY key, const std::wstring& name) {
+    const std::optional<raw_value> value = ReadRaw(key, name);
+    if (!value || value->type != REG_SZ) {
+        return std::nullopt;
+    }
+    std::wstring text(value->bytes.size() / sizeof(wchar_t), L'\0');
+    std::copy_n(value->bytes.data(), text.size() * sizeof(wchar_t),
+                reinterpret_cast<std::uint8_t*>(text.data()));
+    text.resize(std::min(text.size(), text.find(L'\0')));
+    return text;
+}
+
 // A list whose count is missing or above 100, or one of whose entries is missing, cannot
 // be loaded.
 bool load_list(HKEY key, drt_list& list) {
@@ -46,7 +61,7 @@ bool load_list(HKEY key, drt_list& list) {
         const auto value = ReadDword(key, numbered(value_prefix(list), i));
         std::optional<std::wstring> title;
         if (list.main) {
-            title = ReadText(key, numbered(reg::drt_title_prefix, i), title_chars);
+            title = read_title(key, numbered(reg::drt_title_prefix, i));
         }
         if (!file || !value || (list.main && !title)) {
             return false;

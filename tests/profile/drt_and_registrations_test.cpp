@@ -95,6 +95,22 @@ TEST_F(DrtLists, AMainListThatCannotBeLoadedIsTheUsersToKeepButFailsTheMachine) 
     EXPECT_FALSE(RemoveFromDrtLists(HKEY_CURRENT_USER, items({L"6,C:\\d\\gone.drt,DRT"})));
 }
 
+// Titles have no length limit of their own: a long one neither spoils the list nor is cut
+// when the list is rewritten.
+TEST_F(DrtLists, ALongTitleIsKeptWhole) {
+    const HKEY hive = HKEY_LOCAL_MACHINE;
+    const std::wstring long_title(2000, L'題');
+    write_dword(hive, drt, L"Count", 2);
+    main_entry(hive, 0, L"C:\\d\\gone.drt");
+    main_entry(hive, 1, L"C:\\d\\keep.drt");
+    write_string(hive, drt, L"Title1", long_title);
+    ASSERT_TRUE(RemoveFromDrtLists(hive, items({L"6,C:\\d\\gone.drt,DRT"})));
+    EXPECT_EQ(read_dword(hive, drt, L"Count"), 1u);
+    EXPECT_EQ(read_string(hive, drt, L"File0"), L"C:\\d\\keep.drt");
+    EXPECT_EQ(read_string(hive, drt, L"Title0"), long_title);
+    EXPECT_EQ(read_dword(hive, drt, L"Type0"), 11u);
+}
+
 TEST_F(DrtLists, NothingToDoWithoutElectronicDictionariesOrLists) {
     EXPECT_TRUE(RemoveFromDrtLists(HKEY_LOCAL_MACHINE, items({L"6,C:\\d\\gone.drt,DRT"})));
     write_dword(HKEY_LOCAL_MACHINE, drt, L"Count", 101);
