@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace setup_test {
 
@@ -62,35 +64,65 @@ bool eventually(const std::function<bool()>& condition, DWORD timeout_ms) {
     }
 }
 
+namespace {
+
+void expect_control(HWND dialog, HWND control, const control_layout& want) {
+    EXPECT_EQ(velm::test::class_name(control), want.class_name) << "control " << want.id;
+    if (want.text) {
+        EXPECT_EQ(velm::test::window_text(control), want.text) << "control " << want.id;
+    }
+    // Position and size each map on their own, as the dialog manager maps them.
+    RECT expected = want.dialog_units;
+    MapDialogRect(dialog, &expected);
+    RECT actual;
+    GetWindowRect(control, &actual);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
+    const bool sized = !(want.required_style & SS_ICON) || want.class_name != std::wstring(L"Static");
+    EXPECT_EQ(actual.left, expected.left) << "control " << want.id;
+    EXPECT_EQ(actual.top, expected.top) << "control " << want.id;
+    const DWORD type = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & SS_TYPEMASK;
+    if (want.class_name == std::wstring(L"Static") && type == SS_ETCHEDHORZ) {
+        // The platform redraws an etched line as an edge around its own width: the
+        // template's width is what lies inside the edge.
+        RECT client;
+        GetClientRect(control, &client);
+        EXPECT_EQ(client.right - client.left, expected.right) << "control " << want.id;
+    } else if (sized) {  // an icon control takes the size of its icon
+        EXPECT_EQ(actual.right - actual.left, expected.right) << "control " << want.id;
+        EXPECT_EQ(actual.bottom - actual.top, expected.bottom) << "control " << want.id;
+    }
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(control, GWL_EXSTYLE));
+    EXPECT_EQ(style & want.required_style, want.required_style) << "control " << want.id;
+    EXPECT_EQ(style & want.forbidden_style, 0u) << "control " << want.id;
+    if (want.bordered) {  // the dialog manager draws a border as a sunken client edge
+        EXPECT_TRUE((style & WS_BORDER) || (exStyle & WS_EX_CLIENTEDGE)) << "control " << want.id;
+    }
+}
+
+}  // namespace
+
 void expect_controls(HWND dialog, const control_layout* layouts, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        const control_layout& want = layouts[i];
-        HWND control = GetDlgItem(dialog, want.id);
-        ASSERT_NE(control, nullptr) << "control " << want.id;
-        EXPECT_EQ(velm::test::class_name(control), want.class_name) << "control " << want.id;
-        if (want.text) {
-            EXPECT_EQ(velm::test::window_text(control), want.text) << "control " << want.id;
+        HWND control = GetDlgItem(dialog, layouts[i].id);
+        EXPECT_NE(control, nullptr) << "control " << layouts[i].id;
+        if (control) {
+            expect_control(dialog, control, layouts[i]);
         }
-        // Position and size each map on their own, as the dialog manager maps them.
-        RECT expected = want.dialog_units;
-        MapDialogRect(dialog, &expected);
-        RECT actual;
-        GetWindowRect(control, &actual);
-        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
-        const bool sized = !(want.required_style & SS_ICON) || want.class_name != std::wstring(L"Static");
-        EXPECT_EQ(actual.left, expected.left) << "control " << want.id;
-        EXPECT_EQ(actual.top, expected.top) << "control " << want.id;
-        if (sized) {  // an icon control takes the size of its icon
-            EXPECT_EQ(actual.right - actual.left, expected.right) << "control " << want.id;
-            EXPECT_EQ(actual.bottom - actual.top, expected.bottom) << "control " << want.id;
+    }
+}
+
+void expect_unnamed_controls(HWND dialog, const control_layout* layouts, size_t count) {
+    std::vector<HWND> unnamed;
+    for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (static_cast<WORD>(GetDlgCtrlID(c)) == 0xFFFF) {
+            unnamed.push_back(c);
         }
-        const DWORD style = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE));
-        const DWORD exStyle = static_cast<DWORD>(GetWindowLongW(control, GWL_EXSTYLE));
-        EXPECT_EQ(style & want.required_style, want.required_style) << "control " << want.id;
-        EXPECT_EQ(style & want.forbidden_style, 0u) << "control " << want.id;
-        if (want.bordered) {  // the dialog manager draws a border as a sunken client edge
-            EXPECT_TRUE((style & WS_BORDER) || (exStyle & WS_EX_CLIENTEDGE)) << "control " << want.id;
-        }
+    }
+    ASSERT_EQ(unnamed.size(), count);
+    for (size_t i = 0; i < count; ++i) {
+        SCOPED_TRACE("unnamed control " + std::to_string(i));
+        expect_control(dialog, unnamed[i], layouts[i]);
     }
 }
 

@@ -38,6 +38,11 @@ struct control_layout {
 // Checks each control's class, text, placement and style against the want.
 void expect_controls(HWND dialog, const control_layout* layouts, size_t count);
 
+// The same for the controls without an id of their own (labels, lines), which have no id
+// to find them by: they are taken in window order, and there must be exactly `count`.
+// The ids in `layouts` are not used.
+void expect_unnamed_controls(HWND dialog, const control_layout* layouts, size_t count);
+
 }  // namespace setup_test
 
 namespace setup_test {

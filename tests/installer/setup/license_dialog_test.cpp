@@ -162,16 +162,17 @@ TEST_F(LicenseDialog, ControlsCaptionAndFrame) {
         GetClientRect(window, &actual);
         EXPECT_TRUE(EqualRect(&client, &actual));
         EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
-        std::vector<std::wstring> labels;
-        for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-            if (GetDlgCtrlID(c) == 0xFFFF || GetDlgCtrlID(c) == -1) {
-                labels.push_back(velm::test::window_text(c));
-            }
-        }
-        EXPECT_EQ(labels, (std::vector<std::wstring>{
-                              L"次の使用許諾契約をお読みください。",
-                              L"スクロールして文書末までご確認のうえ、同意いただける場合は[同意する]をクリックしてください。",
-                              L""}));
+        EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_SYSMENU | WS_CAPTION | DS_MODALFRAME),
+                  WS_SYSMENU | WS_CAPTION | DS_MODALFRAME);
+        // The labels and the etched line, in window order.
+        const setup_test::control_layout unnamed[] = {
+            {-1, L"Static", L"次の使用許諾契約をお読みください。", {30, 14, 220, 8}, WS_VISIBLE, SS_TYPEMASK, false},
+            {-1, L"Static",
+             L"スクロールして文書末までご確認のうえ、同意いただける場合は[同意する]をクリックしてください。",
+             {8, 199, 328, 8}, WS_VISIBLE, SS_TYPEMASK, false},
+            {-1, L"Static", L"", {8, 215, 334, 1}, SS_ETCHEDHORZ, SS_TYPEMASK & ~SS_ETCHEDHORZ, false},
+        };
+        setup_test::expect_unnamed_controls(window, unnamed, std::size(unnamed));
         velm::test::press_button(window, IDCANCEL);
     });
 }

@@ -161,17 +161,16 @@ TEST(VersionDialogTemplate, ControlsCaptionAndFrame) {
         const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
         EXPECT_TRUE(exStyle & WS_EX_APPWINDOW);
         const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
-        EXPECT_EQ(style & (WS_SYSMENU | WS_CAPTION), static_cast<DWORD>(WS_SYSMENU | WS_CAPTION));
+        EXPECT_EQ(style & (WS_SYSMENU | WS_CAPTION | DS_MODALFRAME),
+                  static_cast<DWORD>(WS_SYSMENU | WS_CAPTION | DS_MODALFRAME));
         // The labels, in window order.
-        std::vector<std::wstring> labels;
-        for (HWND c = GetWindow(window, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
-            if (GetDlgCtrlID(c) == -1 || GetDlgCtrlID(c) == 0xFFFF) {
-                labels.push_back(velm::test::window_text(c));
-            }
-        }
-        EXPECT_EQ(labels, (std::vector<std::wstring>{L"インストールするVELMのバージョンを選択して",
-                                                     L"[OK]をクリックしてください。",
-                                                     L"インストール可能なVELMの一覧(&L)"}));
+        const setup_test::control_layout labels[] = {
+            {-1, L"Static", L"インストールするVELMのバージョンを選択して", {30, 9, 149, 8}, WS_VISIBLE,
+             SS_TYPEMASK, false},
+            {-1, L"Static", L"[OK]をクリックしてください。", {30, 19, 101, 8}, WS_VISIBLE, SS_TYPEMASK, false},
+            {-1, L"Static", L"インストール可能なVELMの一覧(&L)", {8, 38, 152, 8}, WS_VISIBLE, SS_TYPEMASK, false},
+        };
+        setup_test::expect_unnamed_controls(window, labels, std::size(labels));
         velm::test::press_button(window, IDCANCEL);
     });
 }
