@@ -3,6 +3,7 @@
 #include "velm/common_file_header/attachers.h"
 #include "velm/common_file_header/field_access.h"
 #include "velm/common_file_header/proxies.h"
+#include "velm/unique_resource.h"
 
 namespace {
 
@@ -157,6 +158,25 @@ TEST_F(ByteLayer, QueryAccessTestsTheFileItself) {
     EXPECT_EQ((get_field<sjis_attacher, data_access_proxy>(*file, 0, 8)), L"DIC");
     file.reset();
     EXPECT_EQ(raw(0, 3), field_of("DIC", 3));
+
+    // The other way round: a writable accessor over a file that another handle holds
+    // without write sharing cannot write it, and still reads it.
+    fresh_path();
+    dic_family_header().write(path_);
+    velm::unique_file holder(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    {
+        auto held = reopen(false);
+        can_read = false;
+        can_write = true;
+        EXPECT_TRUE(held->query_access(can_read, can_write));
+        EXPECT_TRUE(can_read);
+        EXPECT_FALSE(can_write);
+        EXPECT_EQ((get_field<sjis_attacher, data_access_proxy>(*held, 0, 8)), L"DIC");
+        EXPECT_TRUE((set_field<sjis_attacher, data_access_proxy>(*held, 8, 8, L"X")).failed);
+    }
+    holder.reset();
 
     velm::common_file_header::file_accessor closed;
     EXPECT_FALSE(closed.query_access(can_read, can_write));
