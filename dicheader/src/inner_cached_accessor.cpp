@@ -23,6 +23,12 @@ access_result remember_write(std::optional<T>& entry, access_result result, cons
     return result;
 }
 
+// What the getter reads back after a successful write of value: a text field ends at its
+// first NUL, and a number is stored as it is.
+std::wstring as_read_back(const std::wstring& value) { return value.substr(0, value.find(L'\0')); }
+std::uint8_t as_read_back(std::uint8_t value) { return value; }
+std::uint16_t as_read_back(std::uint16_t value) { return value; }
+
 }  // namespace
 
 #define VELM_CACHED_GETTER(type, name)                                           \
@@ -53,7 +59,8 @@ VELM_CACHED_GETTER(opt_u16, word_776)
 
 #define VELM_CACHED_SETTER(type, name)                                        \
     access_result inner_cached_accessor::set_##name(type value) {             \
-        return remember_write(cache_.name, inner_->set_##name(value), value); \
+        return remember_write(cache_.name, inner_->set_##name(value),         \
+                              as_read_back(value));                           \
     }
 
 VELM_CACHED_SETTER(std::uint8_t, byte_20)
@@ -75,7 +82,7 @@ access_result inner_cached_accessor::set_short_text(const std::wstring& value) {
         cache_.short_text.reset();
         return result;
     }
-    return remember_write(cache_.short_text, result, value);
+    return remember_write(cache_.short_text, result, as_read_back(value));
 }
 
 access_result inner_cached_accessor::set_bytes_820(const std::vector<std::uint8_t>& value) {

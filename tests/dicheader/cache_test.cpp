@@ -122,9 +122,22 @@ TEST_F(Cache, RememberedValueIsTheStoredField) {
     const std::vector<std::uint8_t> stored{7, 0, 0, 0};
     EXPECT_EQ(inner.get_bytes_820(), stored);
     EXPECT_EQ(file->reads, reads);
+    // A text ends at its first NUL when it is read back.
+    const std::wstring with_nul(L"ab\0cd", 5);
+    ASSERT_FALSE(a->set_title(with_nul).failed);
+    ASSERT_FALSE(inner.set_short_text(with_nul).failed);
+    ASSERT_FALSE(inner.set_long_text(with_nul).failed);
+    const int text_reads = file->reads;
+    EXPECT_EQ(a->get_title(), L"ab");
+    EXPECT_EQ(inner.get_short_text(), L"ab");
+    EXPECT_EQ(inner.get_long_text(), L"ab");
+    EXPECT_EQ(file->reads, text_reads);
     a.reset();
     file.reset();
-    EXPECT_EQ(open_header(path_, false, 8, 0)->get_inner_accessor().get_bytes_820(), stored);
+    auto fresh = open_header(path_, false, 8, 0);
+    EXPECT_EQ(fresh->get_inner_accessor().get_bytes_820(), stored);
+    EXPECT_EQ(fresh->get_title(), L"ab");
+    EXPECT_EQ(fresh->get_long_text(), L"ab");
 }
 
 // The user kinds have no short text: always present and empty, without reading, and a
