@@ -128,15 +128,21 @@ CFileAccess::ReadLineResult CFileAccess::ReadByteLine(bool stripLineEnd) {
     std::string bytes;
     bool overlong = false;
     bool any = false;
+    bool afterNul = false;
     char byte = 0;
     // The whole line is consumed even when it is too long, so the next call starts at a
-    // line of its own.
+    // line of its own. A NUL ends the line's text (it is never part of a multi-byte
+    // character in these encodings): what follows it up to the line feed is skipped and
+    // cannot make the line too long.
     while (NextByte(byte)) {
         any = true;
-        if (bytes.size() < kMaxLineBytes) {
-            bytes.push_back(byte);
-        } else {
-            overlong = true;
+        afterNul = afterNul || byte == '\0';
+        if (!afterNul) {
+            if (bytes.size() < kMaxLineBytes) {
+                bytes.push_back(byte);
+            } else {
+                overlong = true;
+            }
         }
         if (byte == '\n') {
             break;
@@ -152,7 +158,6 @@ CFileAccess::ReadLineResult CFileAccess::ReadByteLine(bool stripLineEnd) {
         }
     }
     std::wstring text = velm::widen(bytes, encoding_ == kEncodingUtf8 ? velm::cp_utf8 : velm::cp_ansi);
-    CutAtNul(text);
     if (overlong) {
         Shorten(text, kMaxLineChars);
         line_ = std::move(text);

@@ -75,6 +75,10 @@ TEST_F(FileAccess, GetSizeCountsBytesAndLeavesTheReadPosition) {
 TEST_F(FileAccess, SingleByteLinesAreCutAtTheFirstCarriageReturnAndAtNul) {
     const auto [lines, end] = ReadAll(Write(std::string("a\rb\nc\0d\ne", 11)), true);
     EXPECT_EQ(lines, (std::vector<std::wstring>{L"a", L"c", L"e"}));
+    // What follows a NUL is no part of the line, so it cannot make the line too long.
+    const auto [cut, cutEnd] = ReadAll(Write(std::string("f\0", 2) + std::string(5000, 'y') + "\r\ng"), true);
+    EXPECT_EQ(cut, (std::vector<std::wstring>{L"f", L"g"}));
+    EXPECT_EQ(cutEnd, Result::kEnd);
 }
 
 // A line that cannot be held is reported as such, never taken for the end of the file.
