@@ -49,6 +49,10 @@ void write_keys(const association_data& record) {
         !registry_access(HKEY_LOCAL_MACHINE, update_info_key, mode::open).has_subkey(record.name)) {
         fail_write();
     }
+    if (record.create_and_delete) {
+        // Its removal deletes the target only from a list key spelled exactly so.
+        check_exact_name(update_service_key, update_info_key_name);
+    }
     check_exact_name(update_info_key, record.name);
     std::wstring path = id_key(record.name);
     if (has_module) {

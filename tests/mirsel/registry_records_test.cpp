@@ -91,6 +91,16 @@ TEST_F(registry_records_test, module_removal_follows_the_list_key_in_any_letter_
     EXPECT_EQ(read_string(hklm, list + L"\\dic01", L"Owner"), L"other product");
 }
 
+// A registration that owns its whole target is removed only from the exactly spelled list
+// key, so under a list key spelled otherwise it is not written at all.
+TEST_F(registry_records_test, owned_target_needs_the_list_key_spelled_exactly) {
+    const std::wstring list = update_key + L"\\updateinfokey";
+    create_key(hklm, list);
+    expect_failure(register_target("dic02", "", true), 3, text_not_set_up);
+    expect_failure(register_target("dic02", "mod02", true), 3, text_not_set_up);
+    EXPECT_TRUE(subkey_names(hklm, list).empty());
+}
+
 TEST_F(registry_records_test, removing_twice_changes_nothing_more) {
     set_up_target(L"keep");
     const ravisk_result_w r = register_target("dic01", "mod01", true);
