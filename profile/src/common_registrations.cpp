@@ -2,6 +2,7 @@
 
 #include "velm/profile/registry_access.h"
 #include "velm/profile/text_compare.h"
+#include "out_of_memory.h"
 #include "velm_registry.h"
 
 #include <algorithm>
@@ -85,9 +86,7 @@ bool delete_registration(const wchar_t* family, const std::wstring& name) {
     return key.opened() && DeleteSubkeyTree(key.get(), name);
 }
 
-}  // namespace
-
-bool RemoveCommonRegistrations(const ProductItems& product) {
+bool remove_common_registrations(const ProductItems& product) {
     // Every family the product could name is loaded, and must load, before anything goes.
     std::map<const wchar_t*, std::vector<registration>> lists;
     for (std::int32_t kind = item_kind::dic; kind <= item_kind::des; ++kind) {
@@ -128,6 +127,12 @@ bool RemoveCommonRegistrations(const ProductItems& product) {
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool RemoveCommonRegistrations(const ProductItems& product) {
+    return FailOnExhaustion([&] { return remove_common_registrations(product); });
 }
 
 }  // namespace velm::profile

@@ -1,6 +1,7 @@
 #include "velm/profile/dictionary_storage.h"
 
 #include "decimal.h"
+#include "out_of_memory.h"
 #include "velm/profile/element_names.h"
 #include "velm/profile/registry_access.h"
 #include "velm/profile/text_compare.h"
@@ -85,19 +86,24 @@ bool compact(HKEY key, const std::vector<std::wstring>& names, BelongsToProduct 
 
 bool CompactList(HKEY key, const std::vector<std::wstring>& elementNames,
                  const ProductItems& product, std::int32_t kind, bool withFirstField) {
-    return compact(key, elementNames, [&](const std::wstring& text) -> std::optional<bool> {
-        const std::optional<entry_file> entry = parse_entry(text, withFirstField);
-        if (!entry) {
-            return std::nullopt;
-        }
-        return entry->location &&
-               FindItem(product, *entry->location, entry->fileName, kind, 0) != nullptr;
+    return FailOnExhaustion([&] {
+        return compact(key, elementNames, [&](const std::wstring& text) -> std::optional<bool> {
+            const std::optional<entry_file> entry = parse_entry(text, withFirstField);
+            if (!entry) {
+                return std::nullopt;
+            }
+            return entry->location &&
+                   FindItem(product, *entry->location, entry->fileName, kind, 0) != nullptr;
+        });
     });
 }
 
 bool CompactUnusedList(HKEY key, const ProductItems& product, std::int32_t kind) {
-    return compact(key, UnusedDictionaryNames(), [&](const std::wstring& text) -> std::optional<bool> {
-        return holds_numbered_item(product, kind, text);
+    return FailOnExhaustion([&] {
+        return compact(key, UnusedDictionaryNames(),
+                       [&](const std::wstring& text) -> std::optional<bool> {
+                           return holds_numbered_item(product, kind, text);
+                       });
     });
 }
 

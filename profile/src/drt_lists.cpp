@@ -2,6 +2,7 @@
 
 #include "velm/profile/registry_access.h"
 #include "velm/profile/text_compare.h"
+#include "out_of_memory.h"
 #include "velm_registry.h"
 
 #include <algorithm>
@@ -122,9 +123,7 @@ std::optional<std::wstring> drt_path(const ProductItem& item) {
     return path->text();
 }
 
-}  // namespace
-
-bool RemoveFromDrtLists(HKEY hive, const ProductItems& product) {
+bool remove_from_drt_lists(HKEY hive, const ProductItems& product) {
     if (!HasItemsOfKind(product, item_kind::drt)) {
         return true;
     }
@@ -178,6 +177,12 @@ bool RemoveFromDrtLists(HKEY hive, const ProductItems& product) {
         }
     }
     return true;
+}
+
+}  // namespace
+
+bool RemoveFromDrtLists(HKEY hive, const ProductItems& product) {
+    return FailOnExhaustion([&] { return remove_from_drt_lists(hive, product); });
 }
 
 }  // namespace velm::profile

@@ -1,6 +1,7 @@
 #include "velm/profile/dictionary_storage.h"
 
 #include "decimal.h"
+#include "out_of_memory.h"
 #include "velm/profile/element_names.h"
 #include "velm/profile/registry_access.h"
 #include "velm_registry.h"
@@ -102,6 +103,27 @@ bool compact_version(HKEY velm, const std::wstring& name, const ProductItems& pr
     return compact_profiles(profiles.get(), product) && compact_templates(version.get(), product);
 }
 
+bool remove_from_profiles(HKEY hive, const ProductItems& product) {
+    const std::optional<std::vector<std::wstring>> versions = EnumerateVersionKeys(hive);
+    if (!versions) {
+        return false;
+    }
+    if (versions->empty()) {
+        return true;
+    }
+    opened_key velm;
+    const step opened = open_child(hive, velm_registry::velm_key, velm);
+    if (opened != step::done) {
+        return opened == step::skipped;
+    }
+    for (const std::wstring& version : *versions) {
+        if (!compact_version(velm.get(), version, product)) {
+            return false;
+        }
+    }
+    return RemoveFromDrtLists(hive, product);
+}
+
 }  // namespace
 
 bool IsVersionKeyName(const std::wstring& name) {
@@ -135,24 +157,7 @@ std::optional<std::vector<std::wstring>> EnumerateVersionKeys(HKEY hive) {
 }
 
 bool RemoveFromProfiles(HKEY hive, const ProductItems& product) {
-    const std::optional<std::vector<std::wstring>> versions = EnumerateVersionKeys(hive);
-    if (!versions) {
-        return false;
-    }
-    if (versions->empty()) {
-        return true;
-    }
-    opened_key velm;
-    const step opened = open_child(hive, velm_registry::velm_key, velm);
-    if (opened != step::done) {
-        return opened == step::skipped;
-    }
-    for (const std::wstring& version : *versions) {
-        if (!compact_version(velm.get(), version, product)) {
-            return false;
-        }
-    }
-    return RemoveFromDrtLists(hive, product);
+    return FailOnExhaustion([&] { return remove_from_profiles(hive, product); });
 }
 
 }  // namespace velm::profile
