@@ -84,8 +84,10 @@ TEST_F(VersionDialog, NothingSelectedShowsTheBoxAndStaysOpen) {
     for (const bool byDoubleClick : {false, true}) {
         std::optional<velm::test::message_box> box;
         HWND owner = nullptr;
+        HWND shownDialog = nullptr;
         bool stillOpen = false;
         const INT_PTR result = Run([&](HWND dialog) {
+            shownDialog = dialog;
             SelectRow(dialog, -1);
             if (byDoubleClick) {
                 DoubleClick(dialog);
@@ -109,7 +111,7 @@ TEST_F(VersionDialog, NothingSelectedShowsTheBoxAndStaysOpen) {
         EXPECT_EQ(box->title, L"VELM辞書インストールツール");
         EXPECT_EQ(box->buttons, std::vector<std::wstring>{L"OK"});
         EXPECT_FALSE(box->shows_icon);
-        EXPECT_NE(owner, nullptr);
+        EXPECT_EQ(owner, shownDialog);
         EXPECT_TRUE(stillOpen);
         EXPECT_EQ(result, IDOK);
         EXPECT_EQ(dialog_.GetSelectedVersion(), 21);
