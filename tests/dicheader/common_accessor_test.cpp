@@ -2,6 +2,7 @@
 
 #include "velm/common_file_header/common_accessor.h"
 #include "velm/text.h"
+#include "velm/unique_resource.h"
 
 #include <typeinfo>
 
@@ -150,6 +151,19 @@ TEST_F(CommonAccessors, DarRulesD11D14D15) {
             EXPECT_EQ(a->capability_16(), true) << tag;
         }
         SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    // A file this process cannot write, with no read-only attribute: held by another
+    // handle that shares reading only.
+    dar(0).write(path_);
+    {
+        velm::unique_file holder(CreateFileW(path_.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                             OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(holder);
+        auto held = open_header(path_, false, 8, 1);
+        ASSERT_NE(held, nullptr);
+        EXPECT_EQ(held->capability_15(), false);
+        EXPECT_EQ(held->capability_11(), false);
+        EXPECT_EQ(held->capability_17(), true);
     }
     // Feature bits that cannot be read leave the answers open.
     dar(0).write(path_, 818);
