@@ -47,7 +47,7 @@ ravisk_result_a __cdecl add_ravisk_info(const char* setting_file, int length,
                                         int32_t velm_version) {
     try {
         const std::wstring path = velm::widen(caller_text(setting_file, length));
-        return to_ansi_result(register_from_setting_file(path, velm_version));
+        return to_ansi_result(register_from_setting_file(path, velm_version, result_form::ansi));
     } catch (...) {
         return to_ansi_result(failure_result(ravisk_error::unknown));
     }

@@ -8,9 +8,16 @@
 
 namespace xml_access_library {
 
+// The form in which the caller receives the association text.
+enum class result_form {
+    wide,  // UTF-16, at most 256 characters
+    ansi,  // the ANSI code page, at most 256 bytes
+};
+
 // Reads the setting file, picks the records for the version, writes the first that can be
-// written and answers with the result record. Never throws.
-ravisk_result_w register_from_setting_file(const std::wstring& path,
-                                           std::int32_t velm_version) noexcept;
+// written and answers with the result record. Never throws. Only a record whose text
+// reaches the caller whole, in the caller's form, is written.
+ravisk_result_w register_from_setting_file(const std::wstring& path, std::int32_t velm_version,
+                                           result_form form = result_form::wide) noexcept;
 
 }  // namespace xml_access_library

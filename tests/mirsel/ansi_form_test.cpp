@@ -35,6 +35,42 @@ TEST_F(ansi_form_test, registers_through_a_code_page_path_and_returns_ascii_text
     EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, target_key(L"dic01")));
 }
 
+// The ANSI caller keeps the text in its code page: a record whose text would come back
+// changed (a character the code page lacks) or cut (longer than the record's 256 bytes)
+// could never be removed with it, so the next record is registered instead.
+TEST_F(ansi_form_test, only_a_text_that_survives_the_code_page_is_registered) {
+    const std::wstring path = folder.file(L"MIRSEL.XML");
+    struct unkeepable {
+        const char* label;
+        std::string caption;
+        std::wstring first;  // the name of the target the ANSI caller could not keep
+    } cases[] = {
+        {"character outside the code page", "A", L"dic\u00E9"},
+        {"255 characters, 275 bytes", std::string(73, 'c'), std::wstring(20, L'字')},
+    };
+    for (const unkeepable& c : cases) {
+        SCOPED_TRACE(c.label);
+        velm::test::write_file(
+            path, setting_xml(c.caption, info_xml("34", target_xml(velm::narrow(c.first, velm::cp_utf8), "", true) +
+                                                            target_xml("dic02", "", true))));
+        const ravisk_result_a r = mirsel.add_ansi(velm::narrow(path, velm::cp_shift_jis), 34);
+        EXPECT_EQ(r.succeeded, 1);
+        const std::string ansi = association_of(r);
+        EXPECT_TRUE(ansi.ends_with(":34:false:dic02::true")) << ansi;
+        EXPECT_EQ(velm::test::subkey_names(HKEY_LOCAL_MACHINE, info_key),
+                  std::vector<std::wstring>{L"dic02"});
+        mirsel.remove_ansi(ansi);
+        EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, target_key(L"dic02")));
+
+        // A wide caller keeps the text whole, and gets the first target.
+        const ravisk_result_w w = mirsel.add(path, 34);
+        const std::wstring wide = mirsel_test::association_of(w);
+        EXPECT_TRUE(wide.ends_with(L":34:false:" + c.first + L"::true"));
+        mirsel.remove(wide);
+        EXPECT_TRUE(velm::test::subkey_names(HKEY_LOCAL_MACHINE, info_key).empty());
+    }
+}
+
 TEST_F(ansi_form_test, failure_texts_are_shift_jis_with_byte_lengths) {
     velm::test::write_file(folder.file(L"BAD.XML"), "<broken");
     const std::string path = velm::narrow(folder.file(L"BAD.XML"), velm::cp_shift_jis);
