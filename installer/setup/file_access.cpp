@@ -84,6 +84,7 @@ bool CFileAccess::Open(const std::wstring& path, bool forWriting) {
 void CFileAccess::Close() {
     file_.reset();
     position_ = filled_ = 0;
+    pendingUnit_.reset();
     encoding_ = kEncodingAnsi;
     line_.clear();
 }
@@ -107,12 +108,49 @@ bool CFileAccess::FillBuffer() {
     return true;
 }
 
-bool CFileAccess::NextByte(char& byte) {
+bool CFileAccess::PeekByte(char& byte) {
     if (position_ == filled_ && (!FillBuffer() || filled_ == 0)) {
         return false;
     }
-    byte = buffer_[position_++];
+    byte = buffer_[position_];
     return true;
+}
+
+bool CFileAccess::NextByte(char& byte) {
+    if (!PeekByte(byte)) {
+        return false;
+    }
+    ++position_;
+    return true;
+}
+
+bool CFileAccess::NextUnit(wchar_t& unit) {
+    if (pendingUnit_) {
+        unit = *pendingUnit_;
+        pendingUnit_.reset();
+        return true;
+    }
+    char low = 0;
+    char high = 0;
+    if (!NextByte(low) || !NextByte(high)) {
+        return false;
+    }
+    unit = static_cast<wchar_t>(static_cast<unsigned char>(low) | (static_cast<unsigned char>(high) << 8));
+    return true;
+}
+
+// Whether the next character is a line feed; the character stays unread.
+bool CFileAccess::LineFeedFollows() {
+    if (encoding_ == kEncodingUtf16LittleEndian) {
+        wchar_t next = 0;
+        if (!NextUnit(next)) {
+            return false;
+        }
+        pendingUnit_ = next;
+        return next == L'\n';
+    }
+    char next = 0;
+    return PeekByte(next) && next == '\n';
 }
 
 CFileAccess::ReadLineResult CFileAccess::ReadLine(bool stripLineEnd) {
@@ -144,7 +182,9 @@ CFileAccess::ReadLineResult CFileAccess::ReadByteLine(bool stripLineEnd) {
                 overlong = true;
             }
         }
-        if (byte == '\n') {
+        // A carriage return alone ends a line as well: a file with such line ends must not
+        // read as one line whose text after the first return is silently dropped.
+        if (byte == '\n' || (byte == '\r' && !LineFeedFollows())) {
             break;
         }
     }
@@ -168,13 +208,10 @@ CFileAccess::ReadLineResult CFileAccess::ReadByteLine(bool stripLineEnd) {
 
 CFileAccess::ReadLineResult CFileAccess::ReadUtf16Line(bool stripLineEnd) {
     std::wstring text;
-    char low = 0;
-    char high = 0;
-    while (text.size() < kMaxLineChars && NextByte(low) && NextByte(high)) {
-        const auto ch = static_cast<wchar_t>(static_cast<unsigned char>(low) |
-                                             (static_cast<unsigned char>(high) << 8));
+    wchar_t ch = 0;
+    while (text.size() < kMaxLineChars && NextUnit(ch)) {
         text.push_back(ch);
-        if (ch == L'\n') {
+        if (ch == L'\n' || (ch == L'\r' && !LineFeedFollows())) {
             break;
         }
     }
@@ -214,10 +251,15 @@ bool CFileAccess::ReadRest(std::wstring& text) {
             bytes.append(buffer_.data(), filled_);
         }
         if (encoding_ == kEncodingUtf16LittleEndian) {
-            text.resize(bytes.size() / 2);
-            for (size_t i = 0; i < text.size(); ++i) {
-                text[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                               (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+            const size_t pending = pendingUnit_ ? 1 : 0;
+            text.resize(pending + bytes.size() / 2);
+            if (pendingUnit_) {
+                text[0] = *pendingUnit_;
+                pendingUnit_.reset();
+            }
+            for (size_t i = 0; i < bytes.size() / 2; ++i) {
+                text[pending + i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
             }
         } else {
             text = velm::widen(bytes, encoding_ == kEncodingUtf8 ? velm::cp_utf8 : velm::cp_ansi);

@@ -7,6 +7,7 @@
 #include "velm/unique_resource.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,9 @@ public:
     // Opens a file for reading; forWriting must be false (writing is not supported).
     // UTF-16 big-endian files are refused.
     bool Open(const std::wstring& path, bool forWriting);
-    // Reads the next line, without its line end when stripLineEnd is set. In the ANSI and
-    // UTF-8 encodings a line is everything up to the next line feed; in UTF-16 a line
-    // longer than 1023 characters comes back in pieces of at most 1023 characters.
+    // Reads the next line, without its line end when stripLineEnd is set. A line ends at a
+    // line feed, a carriage return and line feed, or a carriage return alone; in UTF-16 a
+    // line longer than 1023 characters comes back in pieces of at most 1023 characters.
     ReadLineResult ReadLine(bool stripLineEnd);
     const std::wstring& Line() const { return line_; }
     // Everything from the read position to the end, line ends kept, however long its
@@ -49,6 +50,9 @@ public:
 private:
     bool FillBuffer();
     bool NextByte(char& byte);
+    bool PeekByte(char& byte);
+    bool NextUnit(wchar_t& unit);
+    bool LineFeedFollows();
     ReadLineResult ReadByteLine(bool stripLineEnd);
     ReadLineResult ReadUtf16Line(bool stripLineEnd);
     ReadLineResult Deliver(std::wstring text);
@@ -56,6 +60,7 @@ private:
     std::vector<char> buffer_;  // bytes read ahead from the file
     size_t position_ = 0;
     size_t filled_ = 0;
+    std::optional<wchar_t> pendingUnit_;  // a UTF-16 unit looked at but not yet consumed
     std::wstring line_;  // the current line
     velm::unique_file file_;
     Encoding encoding_ = kEncodingAnsi;

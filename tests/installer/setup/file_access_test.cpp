@@ -46,6 +46,29 @@ TEST_F(FileAccess, EachAcceptedEncodingDeliversTheSameLines) {
     }
 }
 
+// Files with carriage returns alone as line ends read line by line in every encoding;
+// nothing after the first return is lost.
+TEST_F(FileAccess, CarriageReturnsAloneEndLines) {
+    const std::wstring text = L"[x]\r一行目\r\rlast\r\nz";
+    for (encoding e : {encoding::ansi, encoding::utf8, encoding::utf16le}) {
+        const auto path = setup_test::write_text(folder_, L"t.txt", text, e);
+        const auto [lines, end] = ReadAll(path, true);
+        EXPECT_EQ(lines, (std::vector<std::wstring>{L"[x]", L"一行目", L"", L"last", L"z"})) << name_of(e);
+        EXPECT_EQ(end, Result::kEnd) << name_of(e);
+        const auto [kept, _] = ReadAll(path, false);
+        EXPECT_EQ(kept, (std::vector<std::wstring>{L"[x]\r", L"一行目\r", L"\r", L"last\r\n", L"z"}))
+            << name_of(e);
+    }
+    // A long file with such line ends is many short lines, not one line too long.
+    std::wstring many;
+    for (int i = 0; i < 500; ++i) {
+        many += L"key=value\r";
+    }
+    const auto [lines, end] = ReadAll(setup_test::write_text(folder_, L"m.txt", many, encoding::utf8), true);
+    EXPECT_EQ(lines.size(), 500u);
+    EXPECT_EQ(end, Result::kEnd);
+}
+
 TEST_F(FileAccess, OpenRefusesBigEndianMissingFilesEmptyPathsAndWriting) {
     const auto be = setup_test::write_text(folder_, L"be.txt", L"Folder=x", encoding::utf16be);
     const auto ok = setup_test::write_text(folder_, L"ok.txt", L"Folder=x", encoding::ansi);
@@ -72,9 +95,9 @@ TEST_F(FileAccess, GetSizeCountsBytesAndLeavesTheReadPosition) {
     EXPECT_EQ(file.ReadLine(true), Result::kEnd);
 }
 
-TEST_F(FileAccess, SingleByteLinesAreCutAtTheFirstCarriageReturnAndAtNul) {
+TEST_F(FileAccess, SingleByteLinesEndAtACarriageReturnAndAreCutAtNul) {
     const auto [lines, end] = ReadAll(Write(std::string("a\rb\nc\0d\ne", 11)), true);
-    EXPECT_EQ(lines, (std::vector<std::wstring>{L"a", L"c", L"e"}));
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"a", L"b", L"c", L"e"}));
     // What follows a NUL is no part of the line, so it cannot make the line too long.
     const auto [cut, cutEnd] = ReadAll(Write(std::string("f\0", 2) + std::string(5000, 'y') + "\r\ng"), true);
     EXPECT_EQ(cut, (std::vector<std::wstring>{L"f", L"g"}));
