@@ -27,13 +27,7 @@ std::string Hex(const void* value) {
 extern "C" {
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_self = instance;
-        ::DisableThreadLibraryCalls(instance);
-        Record("velmlib load");
-    } else if (reason == DLL_PROCESS_DETACH) {
-        Record("velmlib unload");
-    }
+    velm::host::record_attach_detach(g_self, "velmlib", instance, reason);
     return TRUE;
 }
 

@@ -50,13 +50,7 @@ void FillEntry(VMDELIB_VERSION_ENTRY& entry, int32_t version) {
 extern "C" {
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        g_self = instance;
-        ::DisableThreadLibraryCalls(instance);
-        Record("vmdelib load");
-    } else if (reason == DLL_PROCESS_DETACH) {
-        Record("vmdelib unload");
-    }
+    velm::host::record_attach_detach(g_self, "vmdelib", instance, reason);
     return TRUE;
 }
 

@@ -37,6 +37,18 @@ inline void record_call(HMODULE module, const std::string& line) {
     ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
 }
 
+// The DllMain work every stand-in shares: it remembers its own module (its record lies
+// next to it) and records its load and unload among its calls.
+inline void record_attach_detach(HMODULE& self, const char* name, HINSTANCE instance, DWORD reason) {
+    if (reason == DLL_PROCESS_ATTACH) {
+        self = instance;
+        ::DisableThreadLibraryCalls(instance);
+        record_call(self, std::string(name) + " load");
+    } else if (reason == DLL_PROCESS_DETACH) {
+        record_call(self, std::string(name) + " unload");
+    }
+}
+
 // A DWORD answer of the stand-in `standin`; none when the test set none.
 inline std::optional<DWORD> answer_dword(const wchar_t* standin, const std::wstring& name) {
     const std::wstring key = std::wstring(kAnswersRoot) + standin;
