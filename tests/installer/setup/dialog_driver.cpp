@@ -142,4 +142,12 @@ void expect_installer_font(HWND dialog) {
     EXPECT_EQ(face.lfHeight, height);
 }
 
+void expect_client_size(HWND dialog, int width, int height) {
+    RECT expected = {0, 0, width, height};
+    MapDialogRect(dialog, &expected);
+    RECT actual;
+    GetClientRect(dialog, &actual);
+    EXPECT_TRUE(EqualRect(&expected, &actual));
+}
+
 }  // namespace setup_test

@@ -43,11 +43,10 @@ void expect_controls(HWND dialog, const control_layout* layouts, size_t count);
 // The ids in `layouts` are not used.
 void expect_unnamed_controls(HWND dialog, const control_layout* layouts, size_t count);
 
-}  // namespace setup_test
-
-namespace setup_test {
-
 // The installer's dialogs are set in "ＭＳ Ｐゴシック" at 9 points.
 void expect_installer_font(HWND dialog);
+
+// The dialog's client area is `width` x `height` dialog units, as its template says.
+void expect_client_size(HWND dialog, int width, int height);
 
 }  // namespace setup_test

@@ -156,11 +156,7 @@ TEST_F(LicenseDialog, ControlsCaptionAndFrame) {
         setup_test::expect_controls(window, layouts, std::size(layouts));
         EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), IDC_LICENSE_DEFAULT);
         setup_test::expect_installer_font(window);
-        RECT client = {0, 0, 350, 247};
-        MapDialogRect(window, &client);
-        RECT actual;
-        GetClientRect(window, &actual);
-        EXPECT_TRUE(EqualRect(&client, &actual));
+        setup_test::expect_client_size(window, 350, 247);
         EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
         EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_SYSMENU | WS_CAPTION | DS_MODALFRAME),
                   WS_SYSMENU | WS_CAPTION | DS_MODALFRAME);

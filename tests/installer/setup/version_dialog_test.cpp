@@ -155,11 +155,7 @@ TEST(VersionDialogTemplate, ControlsCaptionAndFrame) {
         setup_test::expect_controls(window, layouts, std::size(layouts));
         EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), IDOK);
         setup_test::expect_installer_font(window);
-        RECT client = {0, 0, 186, 171};
-        MapDialogRect(window, &client);
-        RECT actual;
-        GetClientRect(window, &actual);
-        EXPECT_TRUE(EqualRect(&client, &actual));
+        setup_test::expect_client_size(window, 186, 171);
         const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
         EXPECT_TRUE(exStyle & WS_EX_APPWINDOW);
         const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
