@@ -18,5 +18,8 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+demo: build
+	sh scripts/demo.sh $(BUILD)
+
 clean:
 	rm -rf $(BUILD)
