@@ -4,6 +4,7 @@
 #include "velm/test/process_fixture.h"
 #include "velm/test/window_driver.h"
 #include "velm/text.h"
+#include "velm/unique_resource.h"
 
 #include <gtest/gtest.h>
 
@@ -146,13 +147,12 @@ TEST_F(Lexinst, SilentWithoutLogFileWritesNothing) {
     EXPECT_FALSE(run.sawWindow);
     EXPECT_EQ(run.code, 1u);
     WIN32_FIND_DATAW data;
-    HANDLE find = FindFirstFileW(package_.file(L"*").c_str(), &data);
+    const velm::unique_find find(FindFirstFileW(package_.file(L"*").c_str(), &data));
     int files = 0;
-    if (find != INVALID_HANDLE_VALUE) {
+    if (find) {
         do {
             files += (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : 1;
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
+        } while (FindNextFileW(find.get(), &data));
     }
     EXPECT_EQ(files, 1);  // only LEXINST.EXE itself
 }

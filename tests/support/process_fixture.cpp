@@ -107,7 +107,7 @@ child_process::child_process(const std::wstring& program, const std::wstring& ar
                         current_dir.empty() ? nullptr : current_dir.c_str(), &startup, &info)) {
         throw std::runtime_error("test fixture: cannot start a process");
     }
-    CloseHandle(info.hThread);
+    const unique_handle thread(info.hThread);  // only the process is waited for
     process_.reset(info.hProcess);
     id_ = info.dwProcessId;
 }
