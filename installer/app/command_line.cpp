@@ -108,14 +108,14 @@ bool IsValidVersion(int version) {
     return version == VERSION_NEWEST || version == VERSION_ASK || version >= kMinimumVersion;
 }
 
-int FailWith(int code, const std::wstring& detail = L"") {
+int FailWith(message_code code, const std::wstring& detail = L"") {
     RecordMessage(code, kModeMessageBox, detail);
     return kParseFailed;
 }
 
 int UseDefaultSetupFile(ParsedCommandLine& parsed) {
     if (!FindNextToProgram(L"SETUP.INI", parsed.setupFilePath)) {
-        return FailWith(4);
+        return FailWith(message_code::setting_file_missing);
     }
     return kParseProceed;
 }
@@ -139,7 +139,7 @@ int ParseCommandLine(int argc, const wchar_t* const* argv, RunSettings& settings
         const std::wstring arg = argv[i];
         auto record = Tokenise(arg, ignored);
         if (!record) {
-            return FailWith(3, arg);
+            return FailWith(message_code::parameter_malformed, arg);
         }
         if (!ignored) {
             records.push_back(*record);
@@ -172,13 +172,13 @@ int ParseCommandLine(int argc, const wchar_t* const* argv, RunSettings& settings
         if (r.kind == kVersion && !versionSeen) {
             versionSeen = true;
             if (!IsValidVersion(r.number)) {
-                return FailWith(5);
+                return FailWith(message_code::version_invalid);
             }
             parsed.requestedVersion = r.number;
         } else if (r.kind == kSetupFile && !setupSeen) {
             setupSeen = true;
             if (!AcceptSetupFile(r.text, parsed)) {
-                return FailWith(4);
+                return FailWith(message_code::setting_file_missing);
             }
         } else if (r.kind == kAdmin) {
             settings.adminMode = true;

@@ -15,9 +15,11 @@ std::vector<std::unique_ptr<MessageRecord>>& Messages() {
 
 }  // namespace
 
-MessageRecord MakeMessageRecord(int code, int mode, const std::wstring& detail, int versionParam) {
+MessageRecord MakeMessageRecord(message_code code, int mode, const std::wstring& detail,
+                                int versionParam) {
     MessageRecord record;
-    record.code = code >= 0 && code < kMessageCodeCount ? code : -1;
+    const int number = static_cast<int>(code);
+    record.code = number >= 0 && number < kMessageCodeCount ? number : -1;
     if (!detail.empty()) {
         record.detail = detail;
     }
@@ -26,7 +28,7 @@ MessageRecord MakeMessageRecord(int code, int mode, const std::wstring& detail, 
     return record;
 }
 
-void RecordMessage(int code, int mode, const std::wstring& detail, int versionParam) {
+void RecordMessage(message_code code, int mode, const std::wstring& detail, int versionParam) {
     try {
         auto record = std::make_unique<MessageRecord>(MakeMessageRecord(code, mode, detail, versionParam));
         Messages().push_back(std::move(record));

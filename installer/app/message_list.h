@@ -2,6 +2,8 @@
 // recorded is shown at the end of the run.
 #pragma once
 
+#include "message_catalogue.h"
+
 #include <optional>
 #include <string>
 
@@ -17,10 +19,10 @@ struct MessageRecord {
 
 // Builds a record the way RecordMessage stores it: codes outside 0 to 31 leave it empty,
 // an empty detail is no detail.
-MessageRecord MakeMessageRecord(int code, int mode, const std::wstring& detail, int versionParam);
+MessageRecord MakeMessageRecord(message_code code, int mode, const std::wstring& detail, int versionParam);
 
 // Appends a record; when memory for it cannot be had, nothing is appended.
-void RecordMessage(int code, int mode = kModeMessageBox, const std::wstring& detail = L"",
+void RecordMessage(message_code code, int mode = kModeMessageBox, const std::wstring& detail = L"",
                    int versionParam = -1);
 
 constexpr int kFirstRecord = 0;

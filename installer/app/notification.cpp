@@ -22,7 +22,7 @@ void ShowMessage(const MessageRecord& record, int defaultMode, UINT boxStyle) {
     const int mode = record.mode != kModeGiven ? record.mode : defaultMode;
     const RunSettings& settings = GetRunSettings();
     if (settings.silentMode) {
-        AppendLogEntry(settings.logFilePath, L"エラー：" + *text, record.detail);
+        AppendLogEntry(settings.logFilePath, kLogFailurePrefix + *text, record.detail);
         return;
     }
     if (mode != kModeMessageBox) {
@@ -38,7 +38,7 @@ void ShowMessage(const MessageRecord& record, int defaultMode, UINT boxStyle) {
     MessageBoxW(nullptr, boxText.c_str(), CurrentTitle(), boxStyle);
 }
 
-void ShowMessageNow(int code) {
+void ShowMessageNow(message_code code) {
     ShowMessage(MakeMessageRecord(code, kModeMessageBox, L"", -1), kModeMessageBox, MB_ICONWARNING);
 }
 
@@ -50,11 +50,11 @@ int ReportOutcome(int driverResult) {
     const RunSettings& settings = GetRunSettings();
     if (driverResult == 0) {
         if (settings.silentMode) {
-            AppendLogEntry(settings.logFilePath, L"正常に終了しました。");
+            AppendLogEntry(settings.logFilePath, kLogSuccess);
         }
     } else if (driverResult > 0 && !settings.finalMessageSuppressed) {
         const auto last = GetRecordedMessage(kLastRecord);
-        ShowMessage(last ? *last : MakeMessageRecord(13, kModeGiven, L"", -1), kModeMessageBox,
+        ShowMessage(last ? *last : MakeMessageRecord(message_code::install_failed, kModeGiven, L"", -1), kModeMessageBox,
                     MB_ICONWARNING);
     }
     return driverResult;

@@ -14,7 +14,7 @@ const wchar_t* CurrentTitle();
 void ShowMessage(const MessageRecord& record, int defaultMode, UINT boxStyle);
 
 // Shows a catalogue message at once as a warning box, before the command line is read.
-void ShowMessageNow(int code);
+void ShowMessageNow(message_code code);
 
 // "インストールを中止しました。" with the installer title and the information icon.
 void ShowCancellationNotice();

@@ -56,15 +56,15 @@ bool EnterSingleInstance(CVelmMutexW& instanceMutex) {
     CVelmMutexW other;
     if (other.Open(kInstanceMutex, false)) {
         other.Close();
-        ShowMessageNow(10);
+        ShowMessageNow(message_code::installer_running);
         return false;
     }
     if (DownloadToolRunning()) {
-        ShowMessageNow(18);
+        ShowMessageNow(message_code::download_tool_running);
         return false;
     }
     if (!instanceMutex.Create(kInstanceMutex, false)) {
-        ShowMessageNow(13);
+        ShowMessageNow(message_code::install_failed);
         return false;
     }
     return true;

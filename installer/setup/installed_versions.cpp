@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr int kMessageInitialisation = 0;
-constexpr int kMessageResources = 1;
-constexpr int kMessageNotInstallable = 7;
-
 // The input method's own library must be there with all four entry points: without it
 // the version list would speak of an input method that cannot be used. It is not called.
 velm::unique_module ProbeVelmlib() {
@@ -96,18 +92,18 @@ bool AllocateEntries(int32_t count, std::vector<VMDELIB_VERSION_ENTRY>& entries)
 
 bool QueryVersions(VmdelibBinding& vmdelib, std::vector<VMDELIB_VERSION_ENTRY>& versions) {
     if (!vmdelib.notifyInterfaceVersion(kVmdelibInterfaceVersion)) {
-        RecordMessage(kMessageInitialisation);
+        RecordMessage(message_code::initialisation_failed);
         return false;
     }
     VMDELIB_VERSION_LIST list{nullptr, 0};
     if (!vmdelib.getAvailableVelmVersionList(&list)) {
-        RecordMessage(kMessageInitialisation);
+        RecordMessage(message_code::initialisation_failed);
         return false;
     }
     const int32_t count = list.count;
     std::vector<VMDELIB_VERSION_ENTRY> entries;
     if (!AllocateEntries(count, entries)) {
-        RecordMessage(kMessageResources);
+        RecordMessage(message_code::resources);
         return false;
     }
     list.entries = entries.data();
@@ -128,12 +124,12 @@ bool GetInstalledVersions(std::vector<VMDELIB_VERSION_ENTRY>& versions) {
     // and freed.
     const velm::unique_module velmlib = ProbeVelmlib();
     if (!velmlib) {
-        RecordMessage(kMessageNotInstallable);
+        RecordMessage(message_code::not_installable);
         return false;
     }
     VmdelibBinding vmdelib;
     if (!vmdelib.Bind()) {
-        RecordMessage(kMessageNotInstallable);
+        RecordMessage(message_code::not_installable);
         return false;
     }
     return QueryVersions(vmdelib, versions);

@@ -12,16 +12,13 @@
 
 namespace {
 
-constexpr int kMessageResources = 1;
-constexpr int kMessageNotInstallable = 7;
-
 using Entries = std::vector<VMDELIB_VERSION_ENTRY>;
 
 bool Contains(const std::vector<int>& versions, int version) {
     return std::find(versions.begin(), versions.end(), version) != versions.end();
 }
 
-int Fail(int code) {
+int Fail(message_code code) {
     RecordMessage(code);
     return -1;
 }
@@ -33,7 +30,7 @@ int SelectNewest(const Entries& installed, const std::vector<int>& acceptable) {
             newest = std::max(newest, static_cast<int>(entry.version));
         }
     }
-    return newest >= 0 ? newest : Fail(kMessageNotInstallable);
+    return newest >= 0 ? newest : Fail(message_code::not_installable);
 }
 
 int AskUser(const Entries& candidates) {
@@ -57,7 +54,7 @@ int SelectAsking(const Entries& installed, const std::vector<int>& acceptable) {
         }
     }
     if (candidates.empty()) {
-        return Fail(kMessageNotInstallable);
+        return Fail(message_code::not_installable);
     }
     if (candidates.size() == 1) {
         return candidates.front().version;
@@ -68,7 +65,7 @@ int SelectAsking(const Entries& installed, const std::vector<int>& acceptable) {
 int SelectRequested(int requested, const Entries& installed, const std::vector<int>& acceptable) {
     const bool isInstalled = std::any_of(installed.begin(), installed.end(),
                                          [requested](const auto& e) { return e.version == requested; });
-    return isInstalled && Contains(acceptable, requested) ? requested : Fail(kMessageNotInstallable);
+    return isInstalled && Contains(acceptable, requested) ? requested : Fail(message_code::not_installable);
 }
 
 }  // namespace
@@ -82,7 +79,7 @@ int SelectVersion(int requested, const std::vector<int>& acceptable) {
         return e.version >= kOldestVelmVersion;
     });
     if (!anyUsable) {
-        return Fail(kMessageNotInstallable);
+        return Fail(message_code::not_installable);
     }
     try {
         switch (requested) {
@@ -94,6 +91,6 @@ int SelectVersion(int requested, const std::vector<int>& acceptable) {
             return SelectRequested(requested, installed, acceptable);
         }
     } catch (const std::bad_alloc&) {
-        return Fail(kMessageResources);
+        return Fail(message_code::resources);
     }
 }

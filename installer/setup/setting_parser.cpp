@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr int kMessageResources = 1;
-constexpr int kMessageBadDescription = 6;
-constexpr int kMessageFileAccess = 9;
 constexpr size_t kMaxDetailChars = 1023;  // plus terminator: 1024
 
 bool IsComment(const std::wstring& line) { return !line.empty() && line.front() == L'!'; }
@@ -27,7 +24,7 @@ void RecordLineError(int lineNumber, const std::wstring& line) {
         detail.resize(IS_HIGH_SURROGATE(detail[kMaxDetailChars - 1]) ? kMaxDetailChars - 1
                                                                       : kMaxDetailChars);
     }
-    RecordMessage(kMessageBadDescription, kModeMessageBox, detail);
+    RecordMessage(message_code::setting_file_invalid, kModeMessageBox, detail);
 }
 
 }  // namespace
@@ -38,12 +35,12 @@ bool CSettingParser::Load(const std::wstring& path) {
     try {
         CFileAccess file;
         if (!file.Open(path, false)) {
-            RecordMessage(kMessageFileAccess);
+            RecordMessage(message_code::file_access_failed);
         } else {
             loaded = ReadLines(file);
         }
     } catch (const std::bad_alloc&) {
-        RecordMessage(kMessageResources);
+        RecordMessage(message_code::resources);
     }
     if (!loaded) {
         Clear();  // a partly read description is never used
@@ -78,7 +75,7 @@ bool CSettingParser::ReadLines(CFileAccess& file) {
         }
     }
     if (current->IsOpen()) {
-        RecordMessage(kMessageBadDescription);
+        RecordMessage(message_code::setting_file_invalid);
         return false;
     }
     return true;

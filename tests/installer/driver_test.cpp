@@ -35,7 +35,7 @@ int TestRemoval(const ParsedCommandLine& parsed) {
     return g_roads.result;
 }
 int ThrowingRoad(const ParsedCommandLine&) {
-    RecordMessage(7);
+    RecordMessage(message_code::not_installable);
     throw std::runtime_error("broken");
 }
 

@@ -36,7 +36,8 @@ std::string Sjis(const std::wstring& text) { return velm::narrow(text, velm::cp_
 
 TEST_F(Notification, BoxShowsTextDetailTitleAndWarningIcon) {
     const auto boxes = run_answering_boxes([] {
-        ShowMessage(MakeMessageRecord(3, kModeMessageBox, L"/X", -1), kModeMessageBox, MB_ICONWARNING);
+        ShowMessage(MakeMessageRecord(message_code::parameter_malformed, kModeMessageBox, L"/X", -1),
+                    kModeMessageBox, MB_ICONWARNING);
     });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, L"VELM辞書インストールツール");
@@ -47,7 +48,8 @@ TEST_F(Notification, BoxShowsTextDetailTitleAndWarningIcon) {
 TEST_F(Notification, EmptyDetailAddsNoBlankLinesAndRemovalRunsUseTheRemovalTitle) {
     GetRunSettings().removalTitle = true;
     const auto boxes = run_answering_boxes([] {
-        ShowMessage(MakeMessageRecord(22, kModeMessageBox, L"", -1), kModeMessageBox, MB_ICONWARNING);
+        ShowMessage(MakeMessageRecord(message_code::removal_failed, kModeMessageBox, L"", -1),
+                    kModeMessageBox, MB_ICONWARNING);
     });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, L"VELM辞書・辞典の削除");
@@ -58,18 +60,20 @@ TEST_F(Notification, CodesWithoutTextShowAndLogNothing) {
     for (int code : {19, 32}) {
         GetRunSettings().silentMode = false;
         auto boxes = run_answering_boxes([code] {
-            ShowMessage(MakeMessageRecord(code, kModeMessageBox, L"d", -1), kModeMessageBox, MB_ICONWARNING);
+            ShowMessage(MakeMessageRecord(static_cast<message_code>(code), kModeMessageBox, L"d", -1),
+                        kModeMessageBox, MB_ICONWARNING);
         });
         EXPECT_TRUE(boxes.empty()) << code;
         Silent(true);
-        ShowMessage(MakeMessageRecord(code, kModeMessageBox, L"d", -1), kModeMessageBox, MB_ICONWARNING);
+        ShowMessage(MakeMessageRecord(static_cast<message_code>(code), kModeMessageBox, L"d", -1),
+                    kModeMessageBox, MB_ICONWARNING);
         EXPECT_FALSE(velm::test::file_exists(log_)) << code;
     }
 }
 
 TEST_F(Notification, OnlyTheLastRecordedMessageIsShown) {
-    RecordMessage(14, kModeMessageBox, L"a.dic");
-    RecordMessage(20, kModeMessageBox, L"", 25);
+    RecordMessage(message_code::dictionary_file_missing, kModeMessageBox, L"a.dic");
+    RecordMessage(message_code::host_library_missing, kModeMessageBox, L"", 25);
     int exitCode = -1;
     const auto boxes = run_answering_boxes([&] { exitCode = ReportOutcome(1); });
     EXPECT_EQ(exitCode, 1);
@@ -87,7 +91,7 @@ TEST_F(Notification, FailureWithoutRecordShowsGeneralFailure) {
 }
 
 TEST_F(Notification, SuppressedOrNegativeResultsShowNothing) {
-    RecordMessage(7);
+    RecordMessage(message_code::not_installable);
     GetRunSettings().finalMessageSuppressed = true;
     auto boxes = run_answering_boxes([] { EXPECT_EQ(ReportOutcome(1), 1); });
     EXPECT_TRUE(boxes.empty());
@@ -100,7 +104,7 @@ TEST_F(Notification, SuppressedOrNegativeResultsShowNothing) {
 
 TEST_F(Notification, SilentFailureAppendsErrorLineAndDetailLine) {
     Silent(true);
-    RecordMessage(14, kModeMessageBox, L"辞書.dic");
+    RecordMessage(message_code::dictionary_file_missing, kModeMessageBox, L"辞書.dic");
     EXPECT_EQ(ReportOutcome(1), 1);
     const auto bytes = velm::test::read_file(log_).value();
     ASSERT_GE(bytes.size(), 20u);
@@ -125,7 +129,7 @@ TEST_F(Notification, SilentSuccessAppendsTheSuccessLine) {
 
 TEST_F(Notification, SilentWithoutLogFileWritesNothingAnywhere) {
     Silent(false);
-    RecordMessage(4);
+    RecordMessage(message_code::setting_file_missing);
     const auto boxes = run_answering_boxes([] {
         EXPECT_EQ(ReportOutcome(1), 1);
         EXPECT_EQ(ReportOutcome(0), 0);
@@ -145,8 +149,8 @@ TEST_F(Notification, CancellationNoticeUsesTheInformationIcon) {
 TEST(MessageList, RecordsKeepOrderAndOnlyValidCodes) {
     ClearMessages();
     EXPECT_FALSE(GetRecordedMessage(kLastRecord).has_value());
-    RecordMessage(6, kModeMessageBox, L"line 3: x");
-    RecordMessage(40);
+    RecordMessage(message_code::setting_file_invalid, kModeMessageBox, L"line 3: x");
+    RecordMessage(static_cast<message_code>(40));
     EXPECT_EQ(GetRecordedMessage(kFirstRecord)->code, 6);
     EXPECT_EQ(GetRecordedMessage(kFirstRecord)->detail.value(), L"line 3: x");
     EXPECT_EQ(GetRecordedMessage(kLastRecord)->code, -1);  // a larger code leaves the record empty
