@@ -3,7 +3,7 @@
 // "CurrentHkl" (the layout in use); a missing answer makes the call fail. Every call is
 // recorded.
 #include "velm/host/standin_record.h"
-#include "velm/host/velmlib_interface.h"
+#include "velm/hostif/velmlib.h"
 
 #include <cstdint>
 #include <sstream>

@@ -5,7 +5,7 @@
 // of versions when a test sets it (a broken library's count, negative included) and
 // records every call it receives.
 #include "velm/host/standin_record.h"
-#include "velm/host/vmdelib_interface.h"
+#include "velm/hostif/vmdelib.h"
 
 #include <algorithm>
 #include <cstdlib>

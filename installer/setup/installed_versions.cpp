@@ -2,7 +2,7 @@
 
 #include "message_list.h"
 
-#include "velm/host/velmlib_interface.h"
+#include "velm/hostif/velmlib.h"
 #include "velm/unique_resource.h"
 
 #include <windows.h>

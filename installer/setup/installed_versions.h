@@ -2,7 +2,7 @@
 // them. Both of the input method's libraries are loaded only for the one query.
 #pragma once
 
-#include "velm/host/vmdelib_interface.h"
+#include "velm/hostif/vmdelib.h"
 
 #include <vector>
 
