@@ -3,6 +3,7 @@
 #include "message_list.h"
 
 #include "velm/hostif/velmlib.h"
+#include "velm/proc_address.h"
 #include "velm/unique_resource.h"
 
 #include <windows.h>
@@ -11,6 +12,8 @@
 #include <stdexcept>
 
 namespace {
+
+using velm::proc_address;
 
 // The input method's own library must be there with all four entry points: without it
 // the version list would speak of an input method that cannot be used. It is not called.
@@ -21,17 +24,12 @@ velm::unique_module ProbeVelmlib() {
     }
     for (const char* name : {kVmGetVELMLatestInstallVersion, kVmGetVELMHkl, kVmGetCurrentIME,
                              kVmSetCurrentIME}) {
-        if (!::GetProcAddress(module.get(), name)) {
+        if (!proc_address<FARPROC>(module.get(), name)) {
             module.reset();
             break;
         }
     }
     return module;
-}
-
-template <typename Function>
-Function Lookup(HMODULE module, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(::GetProcAddress(module, name)));
 }
 
 // vmdelib.dll bound with all four entry points. Once bound, the library is told of the
@@ -53,10 +51,10 @@ public:
             return false;
         }
         const HMODULE m = module_.get();
-        const auto interfaceVersion = Lookup<VMDELIB_notifyInterfaceVersion_t>(m, kVmdelibNotifyInterfaceVersion);
-        const auto versionList = Lookup<VMDELIB_getAvailableVelmVersionList_t>(m, kVmdelibGetAvailableVelmVersionList);
-        const auto termination = Lookup<VMDELIB_notifyTermination_t>(m, kVmdelibNotifyTermination);
-        const auto target = Lookup<VMDELIB_setTargetVelmVersion_t>(m, kVmdelibSetTargetVelmVersion);
+        const auto interfaceVersion = proc_address<VMDELIB_notifyInterfaceVersion_t>(m, kVmdelibNotifyInterfaceVersion);
+        const auto versionList = proc_address<VMDELIB_getAvailableVelmVersionList_t>(m, kVmdelibGetAvailableVelmVersionList);
+        const auto termination = proc_address<VMDELIB_notifyTermination_t>(m, kVmdelibNotifyTermination);
+        const auto target = proc_address<VMDELIB_setTargetVelmVersion_t>(m, kVmdelibSetTargetVelmVersion);
         if (!interfaceVersion || !versionList || !termination || !target) {
             return false;
         }

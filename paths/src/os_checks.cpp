@@ -3,7 +3,7 @@
 // whose initialisation the compiler makes thread-safe.
 #include "velm/paths/os_checks.h"
 
-#include "proc_address.h"
+#include "velm/proc_address.h"
 #include "registry_locations.h"
 #include "registry_reads.h"
 #include "velm/paths/os_rules.h"

@@ -1,7 +1,7 @@
 // The real system's answers for the application-data resolution.
 #include "platform_sources.h"
 
-#include "proc_address.h"
+#include "velm/proc_address.h"
 #include "registry_locations.h"
 #include "registry_reads.h"
 #include "velm/paths/os_checks.h"

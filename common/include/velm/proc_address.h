@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-namespace velm::paths {
+namespace velm {
 
 // The export as a pointer of the given function type, or null. The detour through a
 // plain function pointer type is the sanctioned way to change a function pointer's type.
@@ -16,4 +16,4 @@ Function proc_address(HMODULE module, const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(::GetProcAddress(module, name)));
 }
 
-}  // namespace velm::paths
+}  // namespace velm
