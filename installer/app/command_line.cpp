@@ -3,8 +3,9 @@
 #include "message_list.h"
 #include "program_folder.h"
 
-#include <algorithm>
-#include <climits>
+#include "velm/decimal.h"
+#include "velm/text_compare.h"
+
 #include <cwctype>
 #include <optional>
 #include <vector>
@@ -29,27 +30,7 @@ struct SwitchRecord {
 
 constexpr int kMinimumVersion = 18;
 
-// Decimal value as the C runtime reads it: leading blanks, an optional sign, digits; 0
-// without digits; saturated at the int range.
-int ReadDecimal(const std::wstring& value) {
-    size_t i = 0;
-    while (i < value.size() && std::iswspace(value[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < value.size() && (value[i] == L'+' || value[i] == L'-')) {
-        negative = value[i] == L'-';
-        ++i;
-    }
-    long long number = 0;
-    for (; i < value.size() && value[i] >= L'0' && value[i] <= L'9'; ++i) {
-        number = std::min<long long>(number * 10 + (value[i] - L'0'), static_cast<long long>(INT_MAX) + 1);
-    }
-    number = negative ? -number : number;
-    return static_cast<int>(std::clamp<long long>(number, INT_MIN, INT_MAX));
-}
-
-bool EqualsN(const std::wstring& value) { return value == L"N" || value == L"n"; }
+bool EqualsN(const std::wstring& value) { return velm::equal_ignoring_case(value, L"N"); }
 
 bool EndsAfterLetter(const std::wstring& arg) { return arg.size() == 2; }
 bool HasEquals(const std::wstring& arg) { return arg.size() >= 3 && arg[2] == L'='; }
@@ -98,7 +79,7 @@ std::optional<SwitchRecord> Tokenise(const std::wstring& arg, bool& ignored) {
         if (!HasEquals(arg)) {
             return std::nullopt;
         }
-        return SwitchRecord{kVersion, L"", EqualsN(value) ? VERSION_NEWEST : ReadDecimal(value)};
+        return SwitchRecord{kVersion, L"", EqualsN(value) ? VERSION_NEWEST : velm::decimal_value(value)};
     default:
         return std::nullopt;
     }

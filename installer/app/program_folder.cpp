@@ -2,6 +2,7 @@
 
 #include "run_settings.h"
 
+#include "velm/module_path.h"
 #include "velm/unique_resource.h"
 
 #include <windows.h>
@@ -44,12 +45,7 @@ size_t RootLength(const std::wstring& folder) {
 }  // namespace
 
 const std::wstring& ProgramFolder() {
-    static const std::wstring folder = [] {
-        wchar_t buffer[MAX_PATH] = {};
-        GetModuleFileNameW(nullptr, buffer, MAX_PATH);
-        std::wstring path(buffer);
-        return path.substr(0, path.rfind(L'\\') + 1);
-    }();
+    static const std::wstring folder = velm::program_folder().value_or(std::wstring());
     return folder;
 }
 
@@ -57,7 +53,8 @@ bool ResolveRelativeTo(const std::wstring& folder, std::wstring& path) {
     if (IsAbsolute(path)) {
         return true;
     }
-    if (path.size() > kMaxPathChars) {
+    if (folder.empty() || path.size() > kMaxPathChars) {
+        return false;  // without a folder the path would name one below the current directory
         return false;
     }
     std::vector<std::wstring> kept;
@@ -118,6 +115,9 @@ bool IsReadableFile(const std::wstring& path) {
 }
 
 bool FindNextToProgram(const std::wstring& name, std::wstring& path) {
+    if (ProgramFolder().empty()) {
+        return false;
+    }
     const std::wstring candidate = ProgramFolder() + name;
     if (candidate.size() > kMaxPathChars || !IsReadableFile(candidate)) {
         return false;

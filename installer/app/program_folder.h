@@ -4,11 +4,13 @@
 
 #include <string>
 
-// The executable's folder, always with a trailing backslash.
+// The executable's folder, always with a trailing backslash; empty when the program's
+// file name cannot be obtained (nothing is then found or resolved next to it).
 const std::wstring& ProgramFolder();
 
 // Resolves `path` against `folder` (which ends with a backslash). On success the path
-// is absolute and true is returned; on failure the path is left unchanged.
+// is absolute and true is returned; on failure (an empty folder fails every relative
+// path) the path is left unchanged.
 bool ResolveRelativeTo(const std::wstring& folder, std::wstring& path);
 
 // ResolveRelativeTo with the program folder.

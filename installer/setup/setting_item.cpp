@@ -1,6 +1,6 @@
 #include "setting_item.h"
 
-#include "decimal_value.h"
+#include "velm/decimal.h"
 
 #include <iterator>
 #include <string_view>
@@ -81,8 +81,8 @@ bool HasForm(const KeyRule& rule, const std::vector<std::wstring>& values) {
     if (rule.form == ValueForm::kSwitch) {
         return first == L"true" || first == L"false";
     }
-    const int number = ReadDecimalInteger(first);
-    return IsDecimalNumber(first) && number >= rule.low && number <= rule.high;
+    const int number = velm::decimal_value(first);
+    return velm::is_decimal_number(first) && number >= rule.low && number <= rule.high;
 }
 
 }  // namespace

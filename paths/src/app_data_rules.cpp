@@ -1,6 +1,6 @@
 #include "velm/paths/app_data.h"
 
-#include "text_compare.h"
+#include "velm/text_compare.h"
 
 #include <algorithm>
 

@@ -4,11 +4,12 @@
 #include "registry_locations.h"
 #include "registry_reads.h"
 
+#include "velm/module_path.h"
+
 #include <windows.h>
 #include <shlobj.h>
 
 #include <optional>
-#include <vector>
 
 namespace velm::paths {
 namespace {
@@ -75,26 +76,8 @@ std::size_t find_registered_folder(const std::wstring& name, VelmFilePath& out) 
 }
 
 VelmFilePath program_folder() {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) {
-            return {};
-        }
-        if (length < buffer.size()) {
-            std::wstring file(buffer.data(), length);
-            const std::size_t slash = file.rfind(L'\\');
-            if (slash == std::wstring::npos) {
-                return {};
-            }
-            return VelmFilePath(std::wstring_view(file).substr(0, slash + 1));
-        }
-        if (buffer.size() >= 32768) {
-            return {};  // a cut name would be a wrong folder
-        }
-        buffer.resize(buffer.size() * 2);
-    }
+    const std::optional<std::wstring> folder = velm::program_folder();
+    return folder ? VelmFilePath(*folder) : VelmFilePath();
 }
 
 VelmFilePath base_program_folder() {

@@ -1,7 +1,7 @@
 #include "velm/profile/dictionary_storage.h"
 
 #include "velm/profile/registry_access.h"
-#include "velm/profile/text_compare.h"
+#include "velm/text_compare.h"
 #include "out_of_memory.h"
 #include "velm_registry.h"
 
@@ -115,7 +115,7 @@ bool remove_common_registrations(const ProductItems& product) {
             const std::wstring file = std::to_wstring(item.location) + L"," + item.fileName;
             std::vector<registration>& list = lists[family];
             const auto found = std::find_if(list.begin(), list.end(), [&](const registration& r) {
-                return EqualIgnoringCase(r.file, file);
+                return equal_ignoring_case(r.file, file);
             });
             if (found == list.end()) {
                 continue;

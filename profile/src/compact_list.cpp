@@ -4,7 +4,7 @@
 #include "out_of_memory.h"
 #include "velm/profile/element_names.h"
 #include "velm/profile/registry_access.h"
-#include "velm/profile/text_compare.h"
+#include "velm/text_compare.h"
 
 namespace velm::profile {
 namespace {
@@ -53,7 +53,7 @@ bool rewrite(HKEY key, const std::vector<std::wstring>& names, const std::vector
 bool holds_numbered_item(const ProductItems& product, std::int32_t kind, std::wstring_view file) {
     for (const ProductItem& item : product) {
         if (item.kind == kind && item.registrationNumber != 0 &&
-            EqualIgnoringCase(item.fileName, file)) {
+            equal_ignoring_case(item.fileName, file)) {
             return true;
         }
     }

@@ -4,7 +4,7 @@
 #include "velm/paths/profile_registry.h"
 #include "velm/profile/element_names.h"
 #include "velm/profile/pf_schema.h"
-#include "velm/profile/text_compare.h"
+#include "velm/text_compare.h"
 #include "velm_registry.h"
 
 #include <algorithm>
@@ -56,7 +56,7 @@ std::wstring file_name_of(const std::wstring& registration_file) {
 
 bool contains_ignoring_case(const std::vector<std::wstring>& texts, const std::wstring& text) {
     return std::any_of(texts.begin(), texts.end(),
-                       [&](const std::wstring& t) { return EqualIgnoringCase(t, text); });
+                       [&](const std::wstring& t) { return equal_ignoring_case(t, text); });
 }
 
 std::wstring cache_key(const std::wstring& location, const std::wstring& section, int version) {
@@ -164,7 +164,7 @@ void CProfCmnDicLoader::LoadFamily(const std::wstring& family) {
             }
         }
         const bool known = std::any_of(registrations_.begin(), registrations_.end(),
-                                       [&](const CProfCmnDic& r) { return EqualIgnoringCase(r.file, *file); });
+                                       [&](const CProfCmnDic& r) { return equal_ignoring_case(r.file, *file); });
         if (known) {
             continue;
         }

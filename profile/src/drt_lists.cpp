@@ -1,7 +1,7 @@
 #include "velm/profile/dictionary_storage.h"
 
 #include "velm/profile/registry_access.h"
-#include "velm/profile/text_compare.h"
+#include "velm/text_compare.h"
 #include "out_of_memory.h"
 #include "velm_registry.h"
 
@@ -108,7 +108,7 @@ bool store_list(HKEY key, const drt_list& list) {
 
 bool remove_path(drt_list& list, const std::wstring& path) {
     const auto before = list.entries.size();
-    std::erase_if(list.entries, [&](const drt_entry& e) { return EqualIgnoringCase(e.file, path); });
+    std::erase_if(list.entries, [&](const drt_entry& e) { return equal_ignoring_case(e.file, path); });
     return list.entries.size() != before;
 }
 

@@ -1,14 +1,14 @@
 #include "pf_locations.h"
 
 #include "velm/paths/profile_registry.h"
-#include "velm/profile/text_compare.h"
+#include "velm/text_compare.h"
 
 namespace velm::profile {
 namespace {
 
 std::wstring swap_prefix(const std::wstring& location, std::wstring_view from,
                          std::wstring_view to) {
-    if (!StartsWithIgnoringCase(location, from)) {
+    if (!starts_with_ignoring_case(location, from)) {
         return location;
     }
     return std::wstring(to) + location.substr(from.size());
@@ -26,12 +26,8 @@ opened_key open_at(const std::wstring& location, const wchar_t* subkey, REGSAM a
 
 }  // namespace
 
-bool StartsWithIgnoringCase(std::wstring_view text, std::wstring_view prefix) {
-    return text.size() >= prefix.size() && EqualIgnoringCase(text.substr(0, prefix.size()), prefix);
-}
-
 bool IsMachineLocation(const std::wstring& location) {
-    return StartsWithIgnoringCase(location, machine_prefix);
+    return starts_with_ignoring_case(location, machine_prefix);
 }
 
 std::wstring ToUserLocation(const std::wstring& location) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "velm/profile/registry_access.h"
+#include "velm/text_compare.h"
 
 #include <optional>
 #include <string>
@@ -14,7 +15,6 @@ inline constexpr wchar_t user_prefix[] = L"HKEY_CURRENT_USER\\";
 inline constexpr wchar_t machine_prefix[] = L"HKEY_LOCAL_MACHINE\\";
 inline constexpr wchar_t velm_root[] = L"Software\\Orvane\\VELM\\";
 
-bool StartsWithIgnoringCase(std::wstring_view text, std::wstring_view prefix);
 bool IsMachineLocation(const std::wstring& location);
 // The same location under the other hive; a location without the expected prefix stays
 // as it is.

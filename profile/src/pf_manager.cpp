@@ -124,19 +124,19 @@ const std::vector<std::unique_ptr<CPFSection>>& CPFManager::sections() {
 }
 
 bool IsRegistryLocation(const std::wstring& location) {
-    return StartsWithIgnoringCase(location, L"HKEY_") || *::PathFindExtensionW(location.c_str()) == L'\0';
+    return starts_with_ignoring_case(location, L"HKEY_") || *::PathFindExtensionW(location.c_str()) == L'\0';
 }
 
 std::optional<pf_store> StoreOfLocation(const std::wstring& location) {
     std::wstring_view rest = location;
-    if (StartsWithIgnoringCase(rest, user_prefix)) {
+    if (starts_with_ignoring_case(rest, user_prefix)) {
         rest.remove_prefix(std::size(user_prefix) - 1);
-    } else if (StartsWithIgnoringCase(rest, machine_prefix)) {
+    } else if (starts_with_ignoring_case(rest, machine_prefix)) {
         rest.remove_prefix(std::size(machine_prefix) - 1);
     } else {
         return std::nullopt;
     }
-    if (!StartsWithIgnoringCase(rest, velm_root)) {
+    if (!starts_with_ignoring_case(rest, velm_root)) {
         return std::nullopt;
     }
     rest.remove_prefix(std::size(velm_root) - 1);
@@ -146,7 +146,7 @@ std::optional<pf_store> StoreOfLocation(const std::wstring& location) {
     }
     rest.remove_prefix(slash + 1);
     for (const store_name& store : store_names) {
-        if (StartsWithIgnoringCase(rest, store.name)) {
+        if (starts_with_ignoring_case(rest, store.name)) {
             return store.store;
         }
     }

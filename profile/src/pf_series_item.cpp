@@ -77,7 +77,7 @@ bool CPFSeriesItem::CopyListFromMachine(const std::wstring& location) {
 bool CPFSeriesItem::WriteString(const std::wstring& location, const wchar_t* text, int version) {
     // The user's list starts as a full copy of the machine's, so that the element written
     // now does not make the user's list hide all the others.
-    const bool user_location = StartsWithIgnoringCase(location, user_prefix);
+    const bool user_location = starts_with_ignoring_case(location, user_prefix);
     if (user_location && !IsOldVersion(version) && !ExistsInUserHive(location, version) &&
         !CopyListFromMachine(location)) {
         return false;

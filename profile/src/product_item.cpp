@@ -1,7 +1,7 @@
 #include "velm/profile/product_item.h"
 
 #include "decimal.h"
-#include "velm/profile/text_compare.h"
+#include "velm/text_compare.h"
 
 #include <array>
 
@@ -111,7 +111,7 @@ const ProductItem* FindItem(const ProductItems& items, std::int32_t location,
     for (const ProductItem& item : items) {
         if (item.location == location && item.kind == kind &&
             (registrationNumber == 0 || item.registrationNumber == registrationNumber) &&
-            EqualIgnoringCase(item.fileName, fileName)) {
+            equal_ignoring_case(item.fileName, fileName)) {
             return &item;
         }
     }

@@ -238,6 +238,15 @@ TEST(ResolveRelativeTo, Table) {
     }
 }
 
+TEST(ResolveRelativeTo, WithoutAFolderOnlyAbsolutePathsResolve) {
+    std::wstring path = L"x.ini";  // would otherwise name a file below the current directory
+    EXPECT_FALSE(ResolveRelativeTo(L"", path));
+    EXPECT_EQ(path, L"x.ini");
+    path = L"C:\\abs\\x.ini";
+    EXPECT_TRUE(ResolveRelativeTo(L"", path));
+    EXPECT_EQ(path, L"C:\\abs\\x.ini");
+}
+
 TEST(ResolveRelativeTo, NetworkFolderClimbsToItsShareRoot) {
     std::wstring path = L"..\\x.ini";
     EXPECT_TRUE(ResolveRelativeTo(L"\\\\srv\\share\\pkg\\", path));
