@@ -1,25 +1,18 @@
 #include "setting_element.h"
 
-#include <algorithm>
+#include "velm/decimal.h"
+
 #include <string_view>
 
 namespace {
 
 constexpr std::wstring_view kOpenerHead = L"<Version=";
 
-// N itself: decimal digits only, at least 18, and small enough to leave the range bits
-// of the condition free.
-std::optional<int> ReadSectionVersion(std::wstring_view digits) {
-    if (digits.empty()) {
-        return std::nullopt;
-    }
-    int value = 0;
-    for (wchar_t ch : digits) {
-        if (ch < L'0' || ch > L'9') {
-            return std::nullopt;
-        }
-        value = std::min(value * 10 + (ch - L'0'), kVersionNumberMask + 1);
-    }
+// N itself, read as every number of the description is read (blanks, a sign, digits up to
+// the first non-digit), at least 18 and small enough to leave the range bits of the
+// condition free.
+std::optional<int> ReadSectionVersion(std::wstring_view text) {
+    const int value = velm::decimal_value(text);
     if (value < kOldestVelmVersion || value > kVersionNumberMask) {
         return std::nullopt;
     }
@@ -35,13 +28,15 @@ std::optional<int> ReadSectionOpener(const std::wstring& line) {
         return std::nullopt;
     }
     std::wstring_view value = text.substr(kOpenerHead.size(), text.size() - kOpenerHead.size() - 1);
+    // The trailing minus is looked at first: "-20-" is then "N and later" of -20, which no
+    // version is, rather than a section that reads both ways.
     int range = 0;
-    if (value.starts_with(L'-')) {
-        range = kVersionAndEarlier;
-        value.remove_prefix(1);
-    } else if (value.ends_with(L'-')) {
+    if (value.ends_with(L'-')) {
         range = kVersionAndLater;
         value.remove_suffix(1);
+    } else if (value.starts_with(L'-')) {
+        range = kVersionAndEarlier;
+        value.remove_prefix(1);
     }
     const auto version = ReadSectionVersion(value);
     if (!version) {

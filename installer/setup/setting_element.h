@@ -17,8 +17,9 @@ constexpr int kVersionNumberMask = 0x0FFF;
 constexpr int kOldestVelmVersion = 18;
 
 // The version condition of a section opener "<Version=N>", "<Version=-N>" (N and
-// earlier) or "<Version=N->" (N and later), N a decimal number of 18 or more; none when
-// the line is not exactly such an opener.
+// earlier) or "<Version=N->" (N and later), N read as a decimal integer (leading blanks
+// and a sign allowed, reading stops at the first non-digit) of 18 to 4095; none when the
+// line is not exactly such an opener.
 std::optional<int> ReadSectionOpener(const std::wstring& line);
 
 inline constexpr wchar_t kSectionCloser[] = L"</Version>";
