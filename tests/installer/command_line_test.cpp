@@ -2,6 +2,9 @@
 #include "message_list.h"
 #include "program_folder.h"
 
+#include "fresh_run_state.h"
+
+#include "velm/test/argument_vector.h"
 #include "velm/test/process_fixture.h"
 
 #include <gtest/gtest.h>
@@ -21,15 +24,11 @@ struct Parse {
 };
 
 Parse ParseArgs(const std::vector<std::wstring>& args) {
-    ClearMessages();
-    std::vector<const wchar_t*> argv{L"LEXINST.EXE"};
-    for (const auto& a : args) {
-        argv.push_back(a.c_str());
-    }
+    const velm::test::fresh_run_state runState;
+    const velm::test::argument_vector argv(args);
     Parse p{};
-    p.result = ParseCommandLine(static_cast<int>(argv.size()), argv.data(), p.settings, p.parsed);
+    p.result = ParseCommandLine(argv.argc(), argv.argv(), p.settings, p.parsed);
     p.message = GetRecordedMessage(kLastRecord);
-    ClearMessages();
     return p;
 }
 

@@ -4,6 +4,9 @@
 #include "velm_mutex.h"
 #include "velmdlls_app.h"
 
+#include "fresh_run_state.h"
+
+#include "velm/test/argument_vector.h"
 #include "velm/test/process_fixture.h"
 #include "velm/test/window_driver.h"
 #include "velm/text.h"
@@ -45,27 +48,19 @@ class Driver : public ::testing::Test {
 protected:
     void SetUp() override {
         g_roads = RoadLog{};
-        GetRunSettings() = RunSettings{};
-        ClearMessages();
         StoredExitCode() = 0;
         velm::test::write_file(setup_, "[x]\r\n");
     }
-    void TearDown() override {
-        GetRunSettings() = RunSettings{};
-        ClearMessages();
-    }
     int Drive(std::vector<std::wstring> args) {
-        std::vector<const wchar_t*> argv{L"LEXINST.EXE"};
-        for (const auto& a : args) {
-            argv.push_back(a.c_str());
-        }
-        return RunMain(static_cast<int>(argv.size()), argv.data(), kTestRoads);
+        const velm::test::argument_vector argv(std::move(args));
+        return RunMain(argv.argc(), argv.argv(), kTestRoads);
     }
     std::string LogTail() {
         const auto bytes = velm::test::read_file(log_).value_or("");
         return bytes.size() > 20 ? bytes.substr(20) : bytes;
     }
 
+    velm::test::fresh_run_state runState_;
     velm::test::scratch_folder folder_{L"driver"};
     std::wstring setup_ = folder_.file(L"setup.ini");
     std::wstring log_ = folder_.file(L"log.txt");
@@ -78,7 +73,7 @@ TEST_F(Driver, DispatchesToTheRoadTheCommandLineAsksFor) {
     EXPECT_EQ(g_roads.installCalls, 0);
     EXPECT_EQ(g_roads.lastParsed.productId, L"ABC");
 
-    GetRunSettings() = RunSettings{};
+    velm::test::fresh_run_state::reset();
     g_roads.result = 0;
     EXPECT_EQ(Drive({L"/F=" + setup_, L"/V=21"}), 0);
     EXPECT_EQ(g_roads.installCalls, 1);

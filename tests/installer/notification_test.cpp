@@ -2,6 +2,8 @@
 #include "notification.h"
 #include "run_settings.h"
 
+#include "fresh_run_state.h"
+
 #include "velm/test/process_fixture.h"
 #include "velm/test/window_driver.h"
 #include "velm/text.h"
@@ -15,19 +17,12 @@ using velm::test::run_answering_boxes;
 
 class Notification : public ::testing::Test {
 protected:
-    void SetUp() override {
-        GetRunSettings() = RunSettings{};
-        ClearMessages();
-    }
-    void TearDown() override {
-        GetRunSettings() = RunSettings{};
-        ClearMessages();
-    }
     void Silent(bool withLog) {
         GetRunSettings().silentMode = true;
         GetRunSettings().logFilePath = withLog ? log_ : L"";
     }
 
+    velm::test::fresh_run_state runState_;
     velm::test::scratch_folder folder_{L"notify"};
     std::wstring log_ = folder_.file(L"log.txt");
 };
@@ -147,7 +142,7 @@ TEST_F(Notification, CancellationNoticeUsesTheInformationIcon) {
 }
 
 TEST(MessageList, RecordsKeepOrderAndOnlyValidCodes) {
-    ClearMessages();
+    velm::test::fresh_run_state runState;
     EXPECT_FALSE(GetRecordedMessage(kLastRecord).has_value());
     RecordMessage(message_code::setting_file_invalid, kModeMessageBox, L"line 3: x");
     RecordMessage(static_cast<message_code>(40));

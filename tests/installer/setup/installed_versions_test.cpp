@@ -2,6 +2,7 @@
 
 #include "message_list.h"
 
+#include "fresh_run_state.h"
 #include "standin_fixture.h"
 #include "velm/text.h"
 
@@ -28,9 +29,6 @@ Calls Join(std::initializer_list<Calls> parts) {
 
 class InstalledVersions : public ::testing::Test {
 protected:
-    void SetUp() override { ClearMessages(); }
-    void TearDown() override { ClearMessages(); }
-
     // Neither library stays loaded after a query, whatever its outcome.
     static void ExpectBothFreed() {
         EXPECT_EQ(GetModuleHandleW(L"vmdelib.dll"), nullptr);
@@ -41,6 +39,7 @@ protected:
         return last ? std::optional<int>(last->code) : std::nullopt;
     }
 
+    velm::test::fresh_run_state runState_;
     setup_test::standin_answers standins_;
 };
 

@@ -5,6 +5,7 @@
 #include "version_dialog_ids.h"
 
 #include "dialog_driver.h"
+#include "fresh_run_state.h"
 #include "standin_fixture.h"
 #include "velm/test/window_driver.h"
 
@@ -17,19 +18,12 @@ namespace {
 
 class SelectVersionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ClearMessages();
-        GetRunSettings() = RunSettings{};
-    }
-    void TearDown() override {
-        ClearMessages();
-        GetRunSettings() = RunSettings{};
-    }
     static std::optional<int> LastCode() {
         const auto last = GetRecordedMessage(kLastRecord);
         return last ? std::optional<int>(last->code) : std::nullopt;
     }
 
+    velm::test::fresh_run_state runState_;
     setup_test::standin_answers standins_;
 };
 
