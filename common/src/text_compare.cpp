@@ -18,7 +18,8 @@ bool equal_ignoring_case(std::wstring_view a, std::wstring_view b) {
 }
 
 bool starts_with_ignoring_case(std::wstring_view text, std::wstring_view prefix) {
-    return text.size() >= prefix.size() && equal_ignoring_case(text.substr(0, prefix.size()), prefix);
+    return text.size() >= prefix.size() &&
+           equal_ignoring_case(text.substr(0, prefix.size()), prefix);
 }
 
 }  // namespace velm

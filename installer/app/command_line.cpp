@@ -79,7 +79,8 @@ std::optional<SwitchRecord> Tokenise(const std::wstring& arg, bool& ignored) {
         if (!HasEquals(arg)) {
             return std::nullopt;
         }
-        return SwitchRecord{kVersion, L"", EqualsN(value) ? VERSION_NEWEST : velm::decimal_value(value)};
+        return SwitchRecord{kVersion, L"",
+                            EqualsN(value) ? VERSION_NEWEST : velm::decimal_value(value)};
     default:
         return std::nullopt;
     }

@@ -163,8 +163,9 @@ void CProfCmnDicLoader::LoadFamily(const std::wstring& family) {
                 continue;
             }
         }
-        const bool known = std::any_of(registrations_.begin(), registrations_.end(),
-                                       [&](const CProfCmnDic& r) { return equal_ignoring_case(r.file, *file); });
+        const bool known =
+            std::any_of(registrations_.begin(), registrations_.end(),
+                        [&](const CProfCmnDic& r) { return equal_ignoring_case(r.file, *file); });
         if (known) {
             continue;
         }

@@ -108,7 +108,8 @@ bool store_list(HKEY key, const drt_list& list) {
 
 bool remove_path(drt_list& list, const std::wstring& path) {
     const auto before = list.entries.size();
-    std::erase_if(list.entries, [&](const drt_entry& e) { return equal_ignoring_case(e.file, path); });
+    std::erase_if(list.entries,
+                  [&](const drt_entry& e) { return equal_ignoring_case(e.file, path); });
     return list.entries.size() != before;
 }
 

@@ -124,7 +124,8 @@ const std::vector<std::unique_ptr<CPFSection>>& CPFManager::sections() {
 }
 
 bool IsRegistryLocation(const std::wstring& location) {
-    return starts_with_ignoring_case(location, L"HKEY_") || *::PathFindExtensionW(location.c_str()) == L'\0';
+    return starts_with_ignoring_case(location, L"HKEY_") ||
+           *::PathFindExtensionW(location.c_str()) == L'\0';
 }
 
 std::optional<pf_store> StoreOfLocation(const std::wstring& location) {

@@ -35,9 +35,11 @@ TEST(ModulePath, ALongModuleNameComesWhole) {
         ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
     }
     const std::wstring copy = folder + L"copy.exe";
-    ASSERT_TRUE(CopyFileW((velm::test::bin_folder() + L"common_tests.exe").c_str(), copy.c_str(), FALSE));
+    const std::wstring original = velm::test::bin_folder() + L"common_tests.exe";
+    ASSERT_TRUE(CopyFileW(original.c_str(), copy.c_str(), FALSE));
     {
-        velm::unique_module module(LoadLibraryExW(copy.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES));
+        velm::unique_module module(
+            LoadLibraryExW(copy.c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES));
         ASSERT_TRUE(module) << GetLastError();
         const auto name = velm::module_file_name(module.get());
         ASSERT_TRUE(name.has_value());

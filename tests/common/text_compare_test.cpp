@@ -31,11 +31,12 @@ TEST(TextCompare, EqualIsOrdinalWithoutLetterCase) {
 }
 
 TEST(TextCompare, PrefixWithoutLetterCase) {
-    EXPECT_TRUE(velm::starts_with_ignoring_case(L"HKEY_CURRENT_USER\\Software", L"hkey_current_user\\"));
-    EXPECT_TRUE(velm::starts_with_ignoring_case(L"C:\\Windows\\System32\\x", L"c:\\WINDOWS\\system32"));
-    EXPECT_TRUE(velm::starts_with_ignoring_case(L"abc", L""));
-    EXPECT_FALSE(velm::starts_with_ignoring_case(L"HKEY_CURRENT", L"HKEY_CURRENT_USER\\"));
-    EXPECT_FALSE(velm::starts_with_ignoring_case(L"HKEY_LOCAL_MACHINE\\x", L"HKEY_CURRENT_USER\\"));
+    using velm::starts_with_ignoring_case;
+    EXPECT_TRUE(starts_with_ignoring_case(L"HKEY_CURRENT_USER\\Software", L"hkey_current_user\\"));
+    EXPECT_TRUE(starts_with_ignoring_case(L"C:\\Windows\\System32\\x", L"c:\\WINDOWS\\system32"));
+    EXPECT_TRUE(starts_with_ignoring_case(L"abc", L""));
+    EXPECT_FALSE(starts_with_ignoring_case(L"HKEY_CURRENT", L"HKEY_CURRENT_USER\\"));
+    EXPECT_FALSE(starts_with_ignoring_case(L"HKEY_LOCAL_MACHINE\\x", L"HKEY_CURRENT_USER\\"));
 }
 
 }  // namespace
