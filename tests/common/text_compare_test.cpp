@@ -31,12 +31,22 @@ TEST(TextCompare, EqualIsOrdinalWithoutLetterCase) {
 }
 
 TEST(TextCompare, PrefixWithoutLetterCase) {
-    using velm::starts_with_ignoring_case;
-    EXPECT_TRUE(starts_with_ignoring_case(L"HKEY_CURRENT_USER\\Software", L"hkey_current_user\\"));
-    EXPECT_TRUE(starts_with_ignoring_case(L"C:\\Windows\\System32\\x", L"c:\\WINDOWS\\system32"));
-    EXPECT_TRUE(starts_with_ignoring_case(L"abc", L""));
-    EXPECT_FALSE(starts_with_ignoring_case(L"HKEY_CURRENT", L"HKEY_CURRENT_USER\\"));
-    EXPECT_FALSE(starts_with_ignoring_case(L"HKEY_LOCAL_MACHINE\\x", L"HKEY_CURRENT_USER\\"));
+    const struct {
+        std::wstring text;
+        std::wstring prefix;
+        bool starts;
+    } cases[] = {
+        {L"HKEY_CURRENT_USER\\Software", L"hkey_current_user\\", true},
+        {L"C:\\Windows\\System32\\x", L"c:\\WINDOWS\\system32", true},
+        {L"abc", L"", true},
+        {L"abc", L"ABC", true},
+        {L"HKEY_CURRENT", L"HKEY_CURRENT_USER\\", false},  // shorter than the prefix
+        {L"HKEY_LOCAL_MACHINE\\x", L"HKEY_CURRENT_USER\\", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text) + " / " + testing::PrintToString(c.prefix));
+        EXPECT_EQ(velm::starts_with_ignoring_case(c.text, c.prefix), c.starts);
+    }
 }
 
 }  // namespace
