@@ -1,10 +1,11 @@
 #include "select_version.h"
 
+#include "message_catalogue.h"
 #include "message_list.h"
 #include "run_settings.h"
 #include "version_dialog_ids.h"
 
-#include "dialog_driver.h"
+#include "velm/test/dialog_driver.h"
 #include "standin_fixture.h"
 #include "velm/test/window_driver.h"
 
@@ -83,8 +84,8 @@ TEST_F(SelectVersionTest, SeveralCandidatesAreOfferedNewestFirstAndTheChoiceIsRe
     standins_.display_name(22, L"VELM 2022");
     std::vector<std::wstring> rows;
     LRESULT selected = -2;
-    const INT_PTR chosen = setup_test::drive_modal(
-        [] { return SelectVersion(VERSION_ASK, {17, 20, 21, 22}); },
+    const INT_PTR chosen = velm::test::drive_modal(
+        kInstallerTitle, [] { return SelectVersion(VERSION_ASK, {17, 20, 21, 22}); },
         [&](HWND dialog) {
             HWND list = GetDlgItem(dialog, IDC_VERSION_LIST);
             for (LRESULT i = 0, n = SendMessageW(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
@@ -105,8 +106,8 @@ TEST_F(SelectVersionTest, SeveralCandidatesAreOfferedNewestFirstAndTheChoiceIsRe
 TEST_F(SelectVersionTest, CancellingTheChoiceShowsTheNoticeAndSuppressesTheFinalMessage) {
     standins_.installed(L"20,21,22");
     std::optional<velm::test::message_box> notice;
-    const INT_PTR chosen = setup_test::drive_modal(
-        [] { return SelectVersion(VERSION_ASK, {20, 21, 22}); },
+    const INT_PTR chosen = velm::test::drive_modal(
+        kInstallerTitle, [] { return SelectVersion(VERSION_ASK, {20, 21, 22}); },
         [&](HWND dialog) {
             velm::test::press_button(dialog, IDCANCEL);
             velm::test::wait_until_closed(dialog);
