@@ -8,11 +8,14 @@
 #include "velm/test/dialog_driver.h"
 #include "standin_fixture.h"
 #include "velm/test/window_driver.h"
+#include "velm/text.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -122,6 +125,28 @@ TEST_F(SelectVersionTest, CancellingTheChoiceShowsTheNoticeAndSuppressesTheFinal
     EXPECT_EQ(notice->icon, velm::test::box_icon::information);
     EXPECT_TRUE(GetRunSettings().finalMessageSuppressed);
     EXPECT_FALSE(LastCode());
+}
+
+// A choice dialog that cannot be created is a failure of the run, not the user
+// cancelling: no notice, and message 1 is recorded. The probe process carries no dialog
+// templates, so its dialog cannot be created.
+TEST(SelectVersionWithoutDialog, AChoiceThatCannotBeShownFailsWithMessage1) {
+    velm::test::scratch_folder folder(L"choose");
+    setup_test::standin_answers standins(folder.path());
+    standins.installed(L"20,21");
+    folder.copy_from_bin(L"setup_versions_probe.exe");
+    folder.copy_from_bin(L"velmlib.dll");
+    folder.copy_from_bin(L"vmdelib.dll");
+    velm::test::child_process probe(folder.file(L"setup_versions_probe.exe"), L"choose",
+                                    folder.path());
+    const auto box = velm::test::wait_for_message_box(probe.id(), L"VELM辞書インストールツール", 3s);
+    if (box) {
+        ADD_FAILURE() << "a box was shown: " << velm::narrow(box->text, velm::cp_utf8);
+        velm::test::dismiss_message_box(box->window);
+    }
+    const auto exitCode = probe.wait(30s);
+    ASSERT_TRUE(exitCode);
+    EXPECT_EQ(*exitCode, 1u);
 }
 
 }  // namespace
