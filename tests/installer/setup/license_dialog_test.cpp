@@ -2,6 +2,7 @@
 
 #include "license_dialog_ids.h"
 #include "message_catalogue.h"
+#include "message_list.h"
 
 #include "description_files.h"
 #include "velm/test/dialog_driver.h"
@@ -9,13 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
 using velm::test::drive_modal;
 using setup_test::encoding;
+using namespace std::chrono_literals;
 
 const std::wstring kAgreement =
     L"使用許諾契約書\r\n"
@@ -108,6 +112,50 @@ TEST_F(LicenseDialog, UnreadableFilesShowAnEmptyBoxThatCanStillBeAccepted) {
     EXPECT_EQ(ShownText(be), L"");
     EXPECT_EQ(ShownText(folder_.file(L"MISSING.TXT")), L"");
     EXPECT_EQ(ShownText(setup_test::write_text(folder_, L"EMPTY.TXT", L"", encoding::ansi)), L"");
+}
+
+// Runs DoModal where no dialog may appear; one that appears anyway fails the test and is
+// declined, so the run does not hang.
+INT_PTR ModalNeverShown(CLicenseDlg& dialog) {
+    std::atomic<bool> returned{false};
+    std::thread watch([&] {
+        velm::test::eventually([&] {
+            if (returned) {
+                return true;
+            }
+            const auto shown =
+                velm::test::wait_for_window(GetCurrentProcessId(), kInstallerTitle, 50ms);
+            if (shown) {
+                ADD_FAILURE() << "the agreement was offered";
+                PostMessageW(*shown, WM_COMMAND, IDCANCEL, 0);
+            }
+            return false;
+        }, 30000);
+    });
+    const INT_PTR result = dialog.DoModal();
+    returned = true;
+    watch.join();
+    return result;
+}
+
+// An agreement too large to be one is never offered: the dialog is not shown and the run
+// learns why.
+TEST_F(LicenseDialog, AnOversizedAgreementIsNotOffered) {
+    const std::wstring big = folder_.file(L"BIG.TXT");
+    {
+        std::string bytes(static_cast<size_t>(CLicenseDlg::kMaxAgreementBytes) + 1, 'a');
+        for (size_t i = 80; i < bytes.size(); i += 80) {
+            bytes[i - 2] = '\r';
+            bytes[i - 1] = '\n';
+        }
+        velm::test::write_file(big, bytes);
+    }
+    ClearMessages();
+    ASSERT_TRUE(dialog_.SetLicenseFile(big));
+    EXPECT_EQ(ModalNeverShown(dialog_), -1);
+    ASSERT_TRUE(GetRecordedMessage(kLastRecord));
+    EXPECT_EQ(GetRecordedMessage(kLastRecord)->code, 8);
+    ClearMessages();
 }
 
 TEST_F(LicenseDialog, EnterDoesNotAccept) {
