@@ -296,16 +296,19 @@ CFileAccess::ReadLineResult CFileAccess::Deliver(std::wstring text, const wchar_
     return ReadLineResult::kLine;
 }
 
-// Bytes of the file after those already read ahead, up to the file's present size.
-uint64_t CFileAccess::UnreadFileBytes() const {
+// Bytes of the file after those already read ahead, up to the file's present size; none
+// when the size or the position cannot be had.
+std::optional<uint64_t> CFileAccess::UnreadFileBytes() const {
     LARGE_INTEGER zero{};
     LARGE_INTEGER position{};
-    if (!::SetFilePointerEx(file_.get(), zero, &position, FILE_CURRENT)) {
-        return 0;
+    LARGE_INTEGER size{};
+    if (!::SetFilePointerEx(file_.get(), zero, &position, FILE_CURRENT) ||
+        !::GetFileSizeEx(file_.get(), &size)) {
+        return std::nullopt;
     }
-    const uint64_t size = GetSize();
-    const auto at = static_cast<uint64_t>(position.QuadPart);
-    return size > at ? size - at : 0;
+    return size.QuadPart > position.QuadPart
+               ? static_cast<uint64_t>(size.QuadPart - position.QuadPart)
+               : 0;
 }
 
 namespace {
@@ -361,8 +364,12 @@ CFileAccess::ReadRestResult CFileAccess::ReadRest(std::wstring& text) {
     if (!file_) {
         return ReadRestResult::kReadFailed;
     }
+    const std::optional<uint64_t> unread = UnreadFileBytes();
+    if (!unread) {
+        return ReadRestResult::kReadFailed;
+    }
     try {
-        uint64_t remaining = UnreadFileBytes();
+        uint64_t remaining = *unread;
         const uint64_t buffered = filled_ - position_;
         // No encoding yields more UTF-16 units than it has bytes.
         if (buffered + remaining + owedReturns_ >= text.max_size()) {

@@ -70,7 +70,7 @@ private:
     ReadLineResult ReadByteLine(bool stripLineEnd);
     ReadLineResult ReadUtf16Line(bool stripLineEnd);
     ReadLineResult Deliver(std::wstring text, const wchar_t* lineEnd, bool stripLineEnd);
-    uint64_t UnreadFileBytes() const;
+    std::optional<uint64_t> UnreadFileBytes() const;
     void AppendText(std::string& bytes, bool last, std::wstring& text);
 
     std::vector<char> buffer_;  // bytes read ahead from the file
