@@ -1,5 +1,7 @@
 #include "velm/ui/dialog.h"
 
+#include <utility>
+
 namespace velm::ui {
 
 CDialog::CDialog(UINT template_id, HWND parent, HINSTANCE instance)
@@ -15,18 +17,29 @@ CDialog::~CDialog() {
 
 INT_PTR CDialog::DoModal() {
     modal_ = true;
+    pending_ = nullptr;
     const INT_PTR result = ::DialogBoxParamW(instance_, MAKEINTRESOURCEW(template_id_), parent_,
                                              DialogProc, reinterpret_cast<LPARAM>(this));
     modal_ = false;
     m_hWnd = nullptr;
+    RethrowPending();
     return result;
 }
 
 BOOL CDialog::Create(HWND parent) {
     modal_ = false;
+    pending_ = nullptr;
     HWND window = ::CreateDialogParamW(instance_, MAKEINTRESOURCEW(template_id_), parent,
                                        DialogProc, reinterpret_cast<LPARAM>(this));
+    RethrowPending();
     return window != nullptr;
+}
+
+void CDialog::RethrowPending() {
+    if (pending_) {
+        std::exception_ptr thrown = std::exchange(pending_, nullptr);
+        std::rethrow_exception(thrown);
+    }
 }
 
 BOOL CDialog::DestroyWindow() {
@@ -63,12 +76,33 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM wparam, L
     if (!self) {
         return FALSE;
     }
-    const INT_PTR handled = self->Dispatch(message, wparam, lparam);
+    const INT_PTR handled = self->DispatchGuarded(message, wparam, lparam);
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(window, DWLP_USER, 0);
         self->m_hWnd = nullptr;
     }
     return handled;
+}
+
+// An exception cannot unwind through the system's frames between this procedure and the
+// modal loop: it would end the process. It is kept instead, the dialog ends, and DoModal
+// or Create throws it again in the caller's frame.
+INT_PTR CDialog::DispatchGuarded(UINT message, WPARAM wparam, LPARAM lparam) noexcept {
+    try {
+        return Dispatch(message, wparam, lparam);
+    } catch (...) {
+        if (!pending_) {
+            pending_ = std::current_exception();
+        }
+    }
+    if (m_hWnd) {
+        if (modal_) {
+            ::EndDialog(m_hWnd, -1);
+        } else {
+            ::DestroyWindow(m_hWnd);
+        }
+    }
+    return FALSE;
 }
 
 INT_PTR CDialog::Dispatch(UINT message, WPARAM wparam, LPARAM lparam) {

@@ -85,8 +85,10 @@ void CFileAccess::Close() {
     file_.reset();
     position_ = filled_ = 0;
     pendingUnit_.reset();
+    owedReturns_ = 0;
     encoding_ = kEncodingAnsi;
     line_.clear();
+    lineContinues_ = false;
 }
 
 uint64_t CFileAccess::GetSize() const {
@@ -139,24 +141,65 @@ bool CFileAccess::NextUnit(wchar_t& unit) {
     return true;
 }
 
-// Whether the next character is a line feed; the character stays unread.
-bool CFileAccess::LineFeedFollows() {
+// The next character without taking it: a byte, or a UTF-16 unit. Line ends are single
+// bytes in the byte encodings, so this is enough to find them.
+bool CFileAccess::PeekChar(wchar_t& ch) {
     if (encoding_ == kEncodingUtf16LittleEndian) {
-        wchar_t next = 0;
-        if (!NextUnit(next)) {
-            return false;
+        if (!pendingUnit_) {
+            wchar_t next = 0;
+            if (!NextUnit(next)) {
+                return false;
+            }
+            pendingUnit_ = next;
         }
-        pendingUnit_ = next;
-        return next == L'\n';
+        ch = *pendingUnit_;
+        return true;
     }
-    char next = 0;
-    return PeekByte(next) && next == '\n';
+    char byte = 0;
+    if (!PeekByte(byte)) {
+        return false;
+    }
+    ch = static_cast<wchar_t>(static_cast<unsigned char>(byte));
+    return true;
+}
+
+void CFileAccess::SkipChar() {
+    if (encoding_ == kEncodingUtf16LittleEndian) {
+        pendingUnit_.reset();
+    } else {
+        ++position_;
+    }
+}
+
+// Called after a carriage return: takes the returns that follow it and the line feed
+// after them. A text converted twice carries CR CR LF where it had CR LF: that is one line
+// end, so line numbers stay those of the text. When no line feed follows, each further
+// return is an empty line of its own, owed to the next calls. True for one line end.
+bool CFileAccess::TakeReturnRun() {
+    uint64_t returns = 0;
+    wchar_t next = 0;
+    while (PeekChar(next) && next == L'\r') {
+        SkipChar();
+        ++returns;
+    }
+    if (PeekChar(next) && next == L'\n') {
+        SkipChar();
+        return true;
+    }
+    owedReturns_ = returns;
+    return false;
 }
 
 CFileAccess::ReadLineResult CFileAccess::ReadLine(bool stripLineEnd) {
     line_.clear();
+    lineContinues_ = false;
     if (!file_) {
         return ReadLineResult::kEnd;
+    }
+    if (owedReturns_ > 0) {
+        --owedReturns_;
+        line_ = stripLineEnd ? L"" : L"\r";
+        return ReadLineResult::kLine;
     }
     return encoding_ == kEncodingUtf16LittleEndian ? ReadUtf16Line(stripLineEnd)
                                                    : ReadByteLine(stripLineEnd);
@@ -167,35 +210,37 @@ CFileAccess::ReadLineResult CFileAccess::ReadByteLine(bool stripLineEnd) {
     bool overlong = false;
     bool any = false;
     bool afterNul = false;
+    const wchar_t* lineEnd = L"";
     char byte = 0;
     // The whole line is consumed even when it is too long, so the next call starts at a
     // line of its own. A NUL ends the line's text (it is never part of a multi-byte
-    // character in these encodings): what follows it up to the line feed is skipped and
-    // cannot make the line too long.
+    // character in these encodings): what follows it, its line end included, is skipped
+    // and cannot make the line too long.
     while (NextByte(byte)) {
         any = true;
-        afterNul = afterNul || byte == '\0';
-        if (!afterNul) {
-            if (bytes.size() < kMaxLineBytes) {
-                bytes.push_back(byte);
-            } else {
-                overlong = true;
-            }
+        if (byte == '\n') {
+            lineEnd = afterNul ? L"" : L"\n";
+            break;
         }
         // A carriage return alone ends a line as well: a file with such line ends must not
         // read as one line whose text after the first return is silently dropped.
-        if (byte == '\n' || (byte == '\r' && !LineFeedFollows())) {
+        if (byte == '\r') {
+            const bool withLineFeed = TakeReturnRun();
+            lineEnd = afterNul ? L"" : withLineFeed ? L"\r\n" : L"\r";
             break;
+        }
+        afterNul = afterNul || byte == '\0';
+        if (afterNul) {
+            continue;
+        }
+        if (bytes.size() < kMaxLineBytes) {
+            bytes.push_back(byte);
+        } else {
+            overlong = true;
         }
     }
     if (!any) {
         return ReadLineResult::kEnd;
-    }
-    if (stripLineEnd) {
-        const size_t end = bytes.find_first_of("\r\n");
-        if (end != std::string::npos) {
-            bytes.resize(end);
-        }
     }
     std::wstring text = velm::widen(bytes, encoding_ == kEncodingUtf8 ? velm::cp_utf8 : velm::cp_ansi);
     if (overlong) {
@@ -203,71 +248,162 @@ CFileAccess::ReadLineResult CFileAccess::ReadByteLine(bool stripLineEnd) {
         line_ = std::move(text);
         return ReadLineResult::kTooLong;
     }
-    return Deliver(std::move(text));
+    return Deliver(std::move(text), lineEnd, stripLineEnd);
 }
 
 CFileAccess::ReadLineResult CFileAccess::ReadUtf16Line(bool stripLineEnd) {
     std::wstring text;
+    bool any = false;
+    const wchar_t* lineEnd = nullptr;
     wchar_t ch = 0;
     while (text.size() < kMaxLineChars && NextUnit(ch)) {
-        text.push_back(ch);
-        if (ch == L'\n' || (ch == L'\r' && !LineFeedFollows())) {
+        any = true;
+        if (ch == L'\n') {
+            lineEnd = L"\n";
             break;
         }
+        if (ch == L'\r') {
+            lineEnd = TakeReturnRun() ? L"\r\n" : L"\r";
+            break;
+        }
+        text.push_back(ch);
     }
-    if (text.empty()) {
+    if (!any) {
         return ReadLineResult::kEnd;
     }
-    if (stripLineEnd) {
-        if (!text.empty() && text.back() == L'\n') {
-            text.pop_back();
-        }
-        if (!text.empty() && text.back() == L'\r') {
-            text.pop_back();
-        }
+    // Cut at the line buffer with more to come: the rest is the next piece.
+    wchar_t next = 0;
+    lineContinues_ = !lineEnd && PeekChar(next);
+    // A NUL ends the line's text, as in the byte encodings, and takes its line end along.
+    if (text.find(L'\0') != std::wstring::npos) {
+        CutAtNul(text);
+        lineEnd = nullptr;
     }
-    CutAtNul(text);
-    return Deliver(std::move(text));
+    return Deliver(std::move(text), lineEnd ? lineEnd : L"", stripLineEnd);
 }
 
-CFileAccess::ReadLineResult CFileAccess::Deliver(std::wstring text) {
+CFileAccess::ReadLineResult CFileAccess::Deliver(std::wstring text, const wchar_t* lineEnd,
+                                                 bool stripLineEnd) {
     if (text.size() > kMaxLineChars) {
         Shorten(text, kMaxLineChars);
         line_ = std::move(text);
         return ReadLineResult::kTooLong;
     }
     line_ = std::move(text);
+    if (!stripLineEnd) {
+        line_ += lineEnd;
+    }
     return ReadLineResult::kLine;
 }
 
-bool CFileAccess::ReadRest(std::wstring& text) {
+// Bytes of the file after those already read ahead, up to the file's present size; none
+// when the size or the position cannot be had.
+std::optional<uint64_t> CFileAccess::UnreadFileBytes() const {
+    LARGE_INTEGER zero{};
+    LARGE_INTEGER position{};
+    LARGE_INTEGER size{};
+    if (!::SetFilePointerEx(file_.get(), zero, &position, FILE_CURRENT) ||
+        !::GetFileSizeEx(file_.get(), &size)) {
+        return std::nullopt;
+    }
+    return size.QuadPart > position.QuadPart
+               ? static_cast<uint64_t>(size.QuadPart - position.QuadPart)
+               : 0;
+}
+
+namespace {
+
+// How many of `bytes` form whole characters; the rest may be the start of a character
+// whose remaining bytes are still in the file.
+size_t WholeCharacters(std::string_view bytes, CFileAccess::Encoding encoding) {
+    if (encoding == CFileAccess::kEncodingUtf16LittleEndian) {
+        return bytes.size() & ~size_t{1};
+    }
+    if (encoding == CFileAccess::kEncodingUtf8) {
+        // Back over continuation bytes to the last lead byte; keep it only if complete.
+        size_t lead = bytes.size();
+        while (lead > 0 && bytes.size() - lead < 4 &&
+               (static_cast<unsigned char>(bytes[lead - 1]) & 0xC0) == 0x80) {
+            --lead;
+        }
+        if (lead == 0) {
+            return bytes.size();
+        }
+        const auto first = static_cast<unsigned char>(bytes[lead - 1]);
+        const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        return lead - 1 + length > bytes.size() ? lead - 1 : bytes.size();
+    }
+    size_t at = 0;
+    while (at < bytes.size()) {
+        at += ::IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(bytes[at])) ? 2 : 1;
+    }
+    return at > bytes.size() ? bytes.size() - 1 : bytes.size();
+}
+
+}  // namespace
+
+// Converts the whole characters of `bytes` (all of them when `last`) onto the end of
+// `text`; what is left of `bytes` is the start of a character that continues in the next
+// block.
+void CFileAccess::AppendText(std::string& bytes, bool last, std::wstring& text) {
+    const size_t whole = last ? bytes.size() : WholeCharacters(bytes, encoding_);
+    if (encoding_ == kEncodingUtf16LittleEndian) {
+        for (size_t i = 0; i + 1 < whole; i += 2) {
+            text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                                (static_cast<unsigned char>(bytes[i + 1]) << 8)));
+        }
+    } else {
+        const UINT codePage = encoding_ == kEncodingUtf8 ? velm::cp_utf8 : velm::cp_ansi;
+        text += velm::widen(std::string_view(bytes).substr(0, whole), codePage);
+    }
+    bytes.erase(0, whole);
+}
+
+CFileAccess::ReadRestResult CFileAccess::ReadRest(std::wstring& text) {
     text.clear();
     if (!file_) {
-        return false;
+        return ReadRestResult::kReadFailed;
+    }
+    const std::optional<uint64_t> unread = UnreadFileBytes();
+    if (!unread) {
+        return ReadRestResult::kReadFailed;
     }
     try {
-        std::string bytes(buffer_.data() + position_, filled_ - position_);
-        while (FillBuffer() && filled_ > 0) {
-            bytes.append(buffer_.data(), filled_);
+        uint64_t remaining = *unread;
+        const uint64_t buffered = filled_ - position_;
+        // No encoding yields more UTF-16 units than it has bytes.
+        if (buffered + remaining + owedReturns_ >= text.max_size()) {
+            return ReadRestResult::kOutOfMemory;
         }
-        if (encoding_ == kEncodingUtf16LittleEndian) {
-            const size_t pending = pendingUnit_ ? 1 : 0;
-            text.resize(pending + bytes.size() / 2);
-            if (pendingUnit_) {
-                text[0] = *pendingUnit_;
-                pendingUnit_.reset();
-            }
-            for (size_t i = 0; i < bytes.size() / 2; ++i) {
-                text[pending + i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                                         (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-            }
-        } else {
-            text = velm::widen(bytes, encoding_ == kEncodingUtf8 ? velm::cp_utf8 : velm::cp_ansi);
+        text.reserve(static_cast<size_t>(buffered + remaining + owedReturns_) + 1);
+        text.append(static_cast<size_t>(owedReturns_), L'\r');
+        owedReturns_ = 0;
+        if (pendingUnit_) {
+            text.push_back(*pendingUnit_);
+            pendingUnit_.reset();
         }
+        std::string block(buffer_.data() + position_, buffered);
+        position_ = filled_;
+        while (remaining > 0) {
+            AppendText(block, false, text);
+            DWORD got = 0;
+            const auto want = static_cast<DWORD>(std::min<uint64_t>(remaining, buffer_.size()));
+            if (!::ReadFile(file_.get(), buffer_.data(), want, &got, nullptr)) {
+                text.clear();
+                return ReadRestResult::kReadFailed;
+            }
+            if (got == 0) {
+                break;  // the file became shorter meanwhile
+            }
+            block.append(buffer_.data(), got);
+            remaining -= got;
+        }
+        AppendText(block, true, text);
         CutLinesAtNul(text);
     } catch (const std::bad_alloc&) {
         text.clear();
-        return false;
+        text.shrink_to_fit();
+        return ReadRestResult::kOutOfMemory;
     }
-    return true;
+    return ReadRestResult::kRead;
 }

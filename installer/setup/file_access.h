@@ -33,15 +33,27 @@ public:
     // Opens a file for reading; forWriting must be false (writing is not supported).
     // UTF-16 big-endian files are refused.
     bool Open(const std::wstring& path, bool forWriting);
+    enum class ReadRestResult {
+        kRead,         // the text holds everything up to the file's size
+        kReadFailed,   // no file is open, or the file could not be read
+        kOutOfMemory,  // the text cannot be held in memory
+    };
+
     // Reads the next line, without its line end when stripLineEnd is set. A line ends at a
-    // line feed, a carriage return and line feed, or a carriage return alone; in UTF-16 a
-    // line longer than 1023 characters comes back in pieces of at most 1023 characters.
+    // line feed, or at a carriage return: a run of carriage returns followed by a line
+    // feed is one line end (kept as CR LF), otherwise each return ends a line of its own.
+    // In UTF-16 a line longer than 1023 characters comes back in pieces of at most 1023
+    // characters.
     ReadLineResult ReadLine(bool stripLineEnd);
     const std::wstring& Line() const { return line_; }
-    // Everything from the read position to the end, line ends kept, however long its
-    // lines are; a NUL ends its line as in ReadLine. False when no file is open or the
-    // text cannot be held in memory.
-    bool ReadRest(std::wstring& text);
+    // Whether the line just read is a piece cut off at the line buffer, whose rest comes
+    // as the next piece (UTF-16 only; other encodings report such lines as kTooLong).
+    bool LineContinues() const { return lineContinues_; }
+    // Everything from the read position up to the file's size, line ends kept as they
+    // are, however long its lines are; a NUL ends its line as in ReadLine. Never reads
+    // past the size the file had when asked, and holds the text only once, in `text`
+    // (empty unless kRead).
+    ReadRestResult ReadRest(std::wstring& text);
     // The file's size in bytes; 0 when it cannot be determined.
     uint64_t GetSize() const;
     void Close();
@@ -52,16 +64,23 @@ private:
     bool NextByte(char& byte);
     bool PeekByte(char& byte);
     bool NextUnit(wchar_t& unit);
-    bool LineFeedFollows();
+    bool PeekChar(wchar_t& ch);
+    void SkipChar();
+    bool TakeReturnRun();
     ReadLineResult ReadByteLine(bool stripLineEnd);
     ReadLineResult ReadUtf16Line(bool stripLineEnd);
-    ReadLineResult Deliver(std::wstring text);
+    ReadLineResult Deliver(std::wstring text, const wchar_t* lineEnd, bool stripLineEnd);
+    std::optional<uint64_t> UnreadFileBytes() const;
+    void AppendText(std::string& bytes, bool last, std::wstring& text);
 
     std::vector<char> buffer_;  // bytes read ahead from the file
     size_t position_ = 0;
     size_t filled_ = 0;
     std::optional<wchar_t> pendingUnit_;  // a UTF-16 unit looked at but not yet consumed
     std::wstring line_;  // the current line
+    bool lineContinues_ = false;
+    // Carriage returns already read that each end an empty line still to be delivered.
+    uint64_t owedReturns_ = 0;
     velm::unique_file file_;
     Encoding encoding_ = kEncodingAnsi;
 };

@@ -2,6 +2,7 @@
 
 #include "file_access.h"
 #include "license_dialog_ids.h"
+#include "message_list.h"
 #include "run_settings.h"
 
 CLicenseDlg::CLicenseDlg() : CDialog(IDD_LICENSE_DIALOG) {}
@@ -16,19 +17,52 @@ bool CLicenseDlg::SetLicenseFile(const std::wstring& path) {
 }
 
 // The whole text, line ends kept, whatever the length of its lines: the user is asked to
-// accept all of it, so all of it is shown. A file that cannot be opened (missing, or in
-// UTF-16 big-endian) shows nothing.
-std::wstring CLicenseDlg::ReadAgreement() const {
+// accept all of it, so all of it is shown, or nothing is offered for acceptance at all.
+// A file that cannot be opened (missing, or in UTF-16 big-endian) shows an empty box.
+bool CLicenseDlg::LoadAgreement() {
+    std::wstring().swap(agreement_);
     CFileAccess file;
-    std::wstring text;
-    if (licenseFile_.empty() || !file.Open(licenseFile_, false) || !file.ReadRest(text)) {
-        return {};
+    if (licenseFile_.empty() || !file.Open(licenseFile_, false)) {
+        return true;
     }
-    return text;
+    if (file.GetSize() > kMaxAgreementBytes) {
+        RecordMessage(message_code::agreement_missing);
+        return false;
+    }
+    switch (file.ReadRest(agreement_)) {
+    case CFileAccess::ReadRestResult::kRead:
+        return true;
+    case CFileAccess::ReadRestResult::kOutOfMemory:
+        RecordMessage(message_code::resources);
+        return false;
+    case CFileAccess::ReadRestResult::kReadFailed:
+        break;
+    }
+    RecordMessage(message_code::agreement_missing);
+    return false;
 }
 
+INT_PTR CLicenseDlg::DoModal() {
+    firstPaintDone_ = false;
+    if (!LoadAgreement()) {
+        return -1;
+    }
+    const INT_PTR result = CDialog::DoModal();
+    std::wstring().swap(agreement_);
+    return result;
+}
+
+// The box keeps its own copy of the text, so ours goes once the box has it. A box that
+// could not take all of it must not be offered for acceptance.
 BOOL CLicenseDlg::OnInitDialog() {
-    ::SetDlgItemTextW(m_hWnd, IDC_LICENSE_TEXT, ReadAgreement().c_str());
+    HWND box = GetDlgItem(IDC_LICENSE_TEXT);
+    const bool shown = ::SetWindowTextW(box, agreement_.c_str()) &&
+                       static_cast<size_t>(::GetWindowTextLengthW(box)) == agreement_.size();
+    std::wstring().swap(agreement_);
+    if (!shown) {
+        RecordMessage(message_code::resources);
+        EndDialog(-1);
+    }
     return TRUE;
 }
 

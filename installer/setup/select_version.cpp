@@ -38,8 +38,13 @@ int AskUser(const Entries& candidates) {
     for (const auto& entry : candidates) {
         dialog.AddVersion(entry.version, entry.displayName);
     }
-    if (dialog.DoModal() == IDOK) {
+    const INT_PTR result = dialog.DoModal();
+    if (result == IDOK) {
         return dialog.GetSelectedVersion();
+    }
+    // A dialog that could not be shown was never the user's answer.
+    if (result == -1) {
+        return Fail(message_code::resources);
     }
     ShowCancellationNotice();
     GetRunSettings().finalMessageSuppressed = true;

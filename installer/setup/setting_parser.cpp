@@ -51,20 +51,29 @@ bool CSettingParser::Load(const std::wstring& path) {
 bool CSettingParser::ReadLines(CFileAccess& file) {
     auto current = std::make_unique<CElement>();
     int lineNumber = 0;
+    bool restOfComment = false;  // the next piece continues a comment cut at the buffer
     for (;;) {
         const auto result = file.ReadLine(true);
         if (result == CFileAccess::ReadLineResult::kEnd) {
             break;
         }
-        ++lineNumber;
         const std::wstring& line = file.Line();
+        // A comment says nothing however long it is: it is skipped whole, as one line.
+        const bool comment = restOfComment || IsComment(line);
+        if (!restOfComment) {
+            ++lineNumber;
+        }
+        restOfComment = comment && file.LineContinues();
+        if (comment) {
+            continue;
+        }
         // A line that does not fit is reported rather than taken for the end of the file:
         // everything after it would otherwise be lost without a word.
         if (result == CFileAccess::ReadLineResult::kTooLong) {
             RecordLineError(lineNumber, line);
             return false;
         }
-        if (IsComment(line) || IsBlank(line)) {
+        if (IsBlank(line)) {
             continue;
         }
         const bool read = current->IsOpen() ? ReadInsideSection(current, line)

@@ -35,14 +35,12 @@ bool app_data_resolver::resolve(VelmFilePath& out) {
 
 bool app_data_resolver::resolve_or_throw(VelmFilePath& out) {
     for (const int strategy : strategy_order(current_mode())) {
+        // An empty value names no folder: that strategy fails like a missing one, and the
+        // next is tried. Ending the search there would leave every user folder unknown
+        // because of one blank setting.
         const std::optional<std::wstring> answer = try_strategy(strategy);
-        if (!answer) {
+        if (!answer || answer->empty()) {
             continue;
-        }
-        // A strategy that reads an empty value has still answered: the setting exists but
-        // names nothing, and guessing past it could put the user's files elsewhere.
-        if (answer->empty()) {
-            return false;
         }
         out.assign(*answer);
         mode_.store(strategy);

@@ -4,12 +4,14 @@
 #include "velm_mutex.h"
 #include "velmdlls_app.h"
 
-#include "fresh_run_state.h"
+#include "main_dialog_ids.h"
 
+#include "fresh_run_state.h"
 #include "velm/test/argument_vector.h"
 #include "velm/test/process_fixture.h"
 #include "velm/test/window_driver.h"
 #include "velm/text.h"
+#include "velm/ui/dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +45,41 @@ int ThrowingRoad(const ParsedCommandLine&) {
 }
 
 const Roads kTestRoads{TestInstall, TestRemoval};
+
+// A dialog whose handler throws, either while it is being set up or from a command that
+// arrives through the modal loop once it runs.
+class ThrowingDialog : public velm::ui::CDialog {
+public:
+    enum class when { initialising, on_command };
+    explicit ThrowingDialog(when w) : CDialog(IDD_VELMDLLS_DIALOG), when_(w) {}
+
+protected:
+    static constexpr int kThrowCommand = 4711;
+    BOOL OnInitDialog() override {
+        if (when_ == when::initialising) {
+            throw std::runtime_error("thrown while initialising");
+        }
+        PostMessageW(m_hWnd, WM_COMMAND, kThrowCommand, 0);
+        return TRUE;
+    }
+    BOOL OnCommand(int id, int, HWND) override {
+        if (id == kThrowCommand) {
+            throw std::runtime_error("thrown from a command");
+        }
+        return FALSE;
+    }
+
+private:
+    when when_;
+};
+
+ThrowingDialog::when g_throwWhen = ThrowingDialog::when::initialising;
+
+int RoadWithThrowingDialog(const ParsedCommandLine&) {
+    ThrowingDialog dialog(g_throwWhen);
+    dialog.DoModal();
+    return 0;  // not reached: DoModal throws what the handler threw
+}
 
 class Driver : public ::testing::Test {
 protected:
@@ -101,6 +138,37 @@ TEST_F(Driver, AnEscapingExceptionEndsTheRunAsAFailureWithTheGeneralMessage) {
                      std::vector<std::wstring>{L"LEXINST.EXE", L"/S=" + log_, L"/F=" + setup_});
     EXPECT_EQ(app.Run(), 1);
     EXPECT_EQ(LogTail(), velm::narrow(L"エラー：インストールに失敗しました。\r\n", velm::cp_shift_jis));
+}
+
+TEST_F(Driver, AnExceptionInADialogHandlerReachesTheCallerOfDoModal) {
+    const std::pair<ThrowingDialog::when, const char*> cases[] = {
+        {ThrowingDialog::when::initialising, "thrown while initialising"},
+        {ThrowingDialog::when::on_command, "thrown from a command"},
+    };
+    for (const auto& [when, what] : cases) {
+        ThrowingDialog dialog(when);
+        try {
+            dialog.DoModal();
+            ADD_FAILURE() << "DoModal returned for: " << what;
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), what);
+        }
+        EXPECT_EQ(dialog.GetSafeHwnd(), nullptr) << what;  // the dialog is gone
+    }
+}
+
+// Without the exception carried out of the dialog procedure the process would end here.
+TEST_F(Driver, AnExceptionInADialogEndsTheRunAsAFailureWithTheGeneralMessage) {
+    for (const auto when : {ThrowingDialog::when::initialising, ThrowingDialog::when::on_command}) {
+        g_throwWhen = when;
+        velm::test::write_file(log_, "");
+        GetRunSettings() = RunSettings{};
+        StoredExitCode() = 0;
+        CVelmdllsApp app(Roads{RoadWithThrowingDialog, RoadWithThrowingDialog},
+                         std::vector<std::wstring>{L"LEXINST.EXE", L"/S=" + log_, L"/F=" + setup_});
+        EXPECT_EQ(app.Run(), 1);
+        EXPECT_EQ(LogTail(), velm::narrow(L"エラー：インストールに失敗しました。\r\n", velm::cp_shift_jis));
+    }
 }
 
 TEST_F(Driver, AnotherInstallerRunningRefusesTheStart) {

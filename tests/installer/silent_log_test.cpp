@@ -2,8 +2,13 @@
 
 #include "velm/test/process_fixture.h"
 #include "velm/text.h"
+#include "velm/unique_resource.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -57,11 +62,47 @@ TEST(SilentLog, AppendWritesCrLfAndAppendsToExistingContent) {
     EXPECT_EQ(bytes.substr(9 + 20), Sjis(L"エラー：辞書が不正です。") + "\r\na.dic\r\n");
 }
 
-TEST(SilentLog, NothingIsWrittenWithoutPathOrWhenTheFileCannotBeOpened) {
+// No path means no log: nothing may appear anywhere, not even under a name of its own in
+// the current folder.
+TEST(SilentLog, NothingIsWrittenWithoutAPath) {
     velm::test::scratch_folder folder(L"log");
-    AppendLogEntry(L"", L"x");                                  // no path: nothing, no failure
-    AppendLogEntry(folder.file(L"missing\\log.txt"), L"x");     // folder missing: skipped
-    EXPECT_FALSE(velm::test::file_exists(folder.file(L"missing\\log.txt")));
+    wchar_t previous[MAX_PATH] = {};
+    ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, previous), 0u);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.path().c_str()));
+    AppendLogEntry(L"", L"x", L"detail");
+    SetCurrentDirectoryW(previous);
+    WIN32_FIND_DATAW found = {};
+    HANDLE search = FindFirstFileW((folder.path() + L"*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    std::vector<std::wstring> names;
+    do {
+        names.emplace_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::wstring>{L".", L".."}));
+}
+
+// A log that cannot be opened is skipped: no folder is made for it, and a file held by
+// someone else is left as it was and still takes the next entry once it is free.
+TEST(SilentLog, ALogThatCannotBeOpenedIsSkipped) {
+    velm::test::scratch_folder folder(L"log");
+    AppendLogEntry(folder.file(L"missing\\log.txt"), L"x");
+    EXPECT_FALSE(velm::test::file_exists(folder.file(L"missing")));
+
+    const std::wstring path = folder.file(L"held.txt");
+    velm::test::write_file(path, "earlier\r\n");
+    {
+        velm::unique_file held(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held);
+        AppendLogEntry(path, L"エラー：一件目", L"detail");
+    }
+    EXPECT_EQ(velm::test::read_file(path), "earlier\r\n");
+    AppendLogEntry(path, L"エラー：二件目");
+    const std::string bytes = velm::test::read_file(path).value_or("");
+    ASSERT_EQ(bytes.size(), 9u + 20u + Sjis(L"エラー：二件目").size() + 2u);
+    EXPECT_EQ(bytes.substr(9 + 20), Sjis(L"エラー：二件目") + "\r\n");
 }
 
 }  // namespace

@@ -52,11 +52,12 @@ TEST_F(AppDataPlatform, FolderModeChoosesTheImageFolder) {
     EXPECT_EQ(resolve(), root.path() + L"roaming");
 }
 
-TEST_F(AppDataPlatform, AnEmptyImageFolderFailsTheResolution) {
+// An empty value, or one of another type, is no answer: the next strategy supplies the
+// folder.
+TEST_F(AppDataPlatform, AnEmptyImageFolderGivesWayToTheNextStrategy) {
     write_dword(HKEY_CURRENT_USER, velm34, L"FolderMode", 2);
     write_string(HKEY_CURRENT_USER, velm34, L"ImageAppDataFolder", L"");
-    EXPECT_EQ(resolve(), std::nullopt);
-    // A value of another type is no answer, and the next strategy supplies the folder.
+    EXPECT_EQ(resolve(), root.path() + L"roaming");
     write_dword(HKEY_CURRENT_USER, velm34, L"ImageAppDataFolder", 1);
     EXPECT_EQ(resolve(), root.path() + L"roaming");
 }

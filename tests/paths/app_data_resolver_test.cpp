@@ -120,18 +120,34 @@ TEST(AppDataResolver, Strategy3AcceptsTheSystemDirectoryWhenNothingBeforeItAnswe
     EXPECT_EQ(resolver.current_mode(), 3);
 }
 
-TEST(AppDataResolver, AnEmptyValueEndsTheSearchAndTheResolutionFails) {
-    scripted_sources s;
-    s.user_mode = 1;
-    s.shell_folders = L"";
-    s.expanded = L"C:\\users\\u\\AppData\\Roaming";
-    s.shell = L"C:\\from-the-shell";
-    app_data_resolver resolver(s);
-    VelmFilePath folder(L"stale");
-    EXPECT_FALSE(resolver.resolve(folder));
-    EXPECT_TRUE(folder.empty());
-    EXPECT_EQ(s.asked, asked_list{L"1"});  // neither the later strategies nor the shell
-    EXPECT_EQ(resolver.current_mode(), 1);
+// An empty value fails only its own strategy; the search goes on to the next one and,
+// when every strategy fails, to the shell.
+TEST(AppDataResolver, AnEmptyValueFailsOnlyItsStrategy) {
+    {
+        scripted_sources s;
+        s.user_mode = 2;
+        s.image_folder = L"";
+        s.expanded = L"C:\\users\\u\\AppData\\Roaming";
+        app_data_resolver resolver(s);
+        VelmFilePath folder(L"stale");
+        ASSERT_TRUE(resolver.resolve(folder));
+        EXPECT_EQ(folder.text(), L"C:\\users\\u\\AppData\\Roaming");
+        EXPECT_EQ(s.asked, (asked_list{L"2", L"env"}));
+        EXPECT_EQ(resolver.current_mode(), 4);
+    }
+    {
+        scripted_sources s;
+        s.user_mode = 1;
+        s.shell_folders = L"";
+        s.expanded = L"";
+        s.shell = L"C:\\from-the-shell";
+        app_data_resolver resolver(s);
+        VelmFilePath folder(L"stale");
+        ASSERT_TRUE(resolver.resolve(folder));
+        EXPECT_EQ(folder.text(), L"C:\\from-the-shell");
+        EXPECT_EQ(s.asked, (asked_list{L"1", L"env", L"env", L"shell"}));
+        EXPECT_EQ(resolver.current_mode(), 1);
+    }
 }
 
 TEST(AppDataResolver, UnexpandedVariableIsNoAnswer) {

@@ -84,11 +84,27 @@ TEST(WriteAccess, FailsWithoutAFolderToWriteIn) {
     EXPECT_EQ(velm::test::read_file(root.file(L"plain")), "x");
 }
 
-TEST(WriteAccess, FolderOnAMissingDriveFailsQuietly) {
-    // No drive Q: in the test prefix; the probe must fail without any box.
+// Whether a critical-error box would appear cannot be seen here: the test platform shows
+// none for any drive. What can be seen is that the probe fails and leaves the caller's
+// error mode as it found it.
+TEST(WriteAccess, FolderOnAMissingDriveFails) {
     ASSERT_EQ(GetDriveTypeW(L"Q:\\"), static_cast<UINT>(DRIVE_NO_ROOT_DIR));
     EXPECT_FALSE(test_write_access(VelmFilePath(L"Q:\\velm"), false));
     EXPECT_FALSE(test_write_access(VelmFilePath(L"Q:\\velm"), true));
+}
+
+TEST(WriteAccess, TheCallersErrorModeIsLeftAsItWas) {
+    scratch_folder root(L"wa");
+    DWORD original = 0;
+    ASSERT_TRUE(SetThreadErrorMode(0, &original));
+    for (const DWORD mode : {DWORD{0}, DWORD{SEM_NOOPENFILEERRORBOX}}) {
+        ASSERT_TRUE(SetThreadErrorMode(mode, nullptr));
+        EXPECT_TRUE(test_write_access(VelmFilePath(root.path()), false));
+        EXPECT_EQ(GetThreadErrorMode(), mode);
+        EXPECT_FALSE(test_write_access(VelmFilePath(L"Q:\\velm"), false));
+        EXPECT_EQ(GetThreadErrorMode(), mode);
+    }
+    SetThreadErrorMode(original, nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace {
 
 using setup_test::encoding;
 using Result = CFileAccess::ReadLineResult;
+using Rest = CFileAccess::ReadRestResult;
 
 class FileAccess : public ::testing::Test {
 protected:
@@ -67,6 +68,27 @@ TEST_F(FileAccess, CarriageReturnsAloneEndLines) {
     const auto [lines, end] = ReadAll(setup_test::write_text(folder_, L"m.txt", many, encoding::utf8), true);
     EXPECT_EQ(lines.size(), 500u);
     EXPECT_EQ(end, Result::kEnd);
+}
+
+// A run of carriage returns followed by a line feed (what a second conversion makes of
+// CR LF) is one line end; returns not followed by a line feed each end a line.
+TEST_F(FileAccess, ReturnsBeforeALineFeedAreOneLineEnd) {
+    const std::wstring text = L"a\r\r\nb\r\r\r\n\r\r\nc\r\r\rd\r\r";
+    const std::vector<std::wstring> stripped = {L"a", L"b", L"", L"c", L"", L"", L"d", L""};
+    const std::vector<std::wstring> kept = {L"a\r\n", L"b\r\n", L"\r\n", L"c\r",
+                                            L"\r",     L"\r",     L"d\r", L"\r"};
+    for (encoding e : {encoding::ansi, encoding::utf8, encoding::utf16le}) {
+        const auto path = setup_test::write_text(folder_, L"t.txt", text, e);
+        const auto [lines, end] = ReadAll(path, true);
+        EXPECT_EQ(lines, stripped) << name_of(e);
+        EXPECT_EQ(end, Result::kEnd) << name_of(e);
+        const auto [withEnds, _] = ReadAll(path, false);
+        EXPECT_EQ(withEnds, kept) << name_of(e);
+    }
+    // Runs longer than the read-ahead block still make one line end.
+    const std::string run = "x" + std::string(70000, '\r') + "\ny\r\n";
+    const auto [lines, end] = ReadAll(Write(run), true);
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"x", L"y"}));
 }
 
 TEST_F(FileAccess, OpenRefusesBigEndianMissingFilesEmptyPathsAndWriting) {
@@ -155,17 +177,41 @@ TEST_F(FileAccess, ReadRestKeepsEverythingAfterTheReadPosition) {
         CFileAccess file;
         ASSERT_TRUE(file.Open(path, false));
         std::wstring all;
-        ASSERT_TRUE(file.ReadRest(all));
+        ASSERT_EQ(file.ReadRest(all), Rest::kRead);
         EXPECT_TRUE(all == text) << name_of(e);
         ASSERT_TRUE(file.Open(path, false));
         ASSERT_EQ(file.ReadLine(true), Result::kLine);
-        ASSERT_TRUE(file.ReadRest(all));
+        ASSERT_EQ(file.ReadRest(all), Rest::kRead);
         EXPECT_TRUE(all == text.substr(7)) << name_of(e);
     }
     CFileAccess closed;
     std::wstring none = L"x";
-    EXPECT_FALSE(closed.ReadRest(none));
+    EXPECT_EQ(closed.ReadRest(none), Rest::kReadFailed);
     EXPECT_TRUE(none.empty());
+}
+
+// Text read in blocks: a character split across two blocks, or returns owed by the line
+// reader, come out whole.
+TEST_F(FileAccess, ReadRestJoinsCharactersAcrossBlocks) {
+    for (encoding e : {encoding::ansi, encoding::utf8, encoding::utf16le}) {
+        for (size_t shift = 0; shift < 4; ++shift) {
+            // Pushes the multi-byte characters to every offset against the block edges.
+            const std::wstring text =
+                std::wstring(shift, L'a') + std::wstring(100000, L'字') + L"\r\n末";
+            const auto path = setup_test::write_text(folder_, L"t.txt", text, e);
+            CFileAccess file;
+            ASSERT_TRUE(file.Open(path, false));
+            std::wstring all;
+            ASSERT_EQ(file.ReadRest(all), Rest::kRead);
+            EXPECT_TRUE(all == text) << name_of(e) << " shift " << shift << ": " << all.size();
+        }
+    }
+    CFileAccess file;
+    ASSERT_TRUE(file.Open(Write("a\r\r\rb"), false));
+    ASSERT_EQ(file.ReadLine(true), Result::kLine);
+    std::wstring rest;
+    ASSERT_EQ(file.ReadRest(rest), Rest::kRead);
+    EXPECT_EQ(rest, L"\r\rb");
 }
 
 }  // namespace

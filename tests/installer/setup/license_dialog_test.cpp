@@ -1,20 +1,25 @@
 #include "license_dlg.h"
 
 #include "license_dialog_ids.h"
+#include "message_catalogue.h"
+#include "message_list.h"
 
 #include "description_files.h"
-#include "dialog_driver.h"
+#include "velm/test/dialog_driver.h"
 #include "velm/test/window_driver.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
 
-using setup_test::drive_modal;
+using velm::test::drive_modal;
 using setup_test::encoding;
+using namespace std::chrono_literals;
 
 const std::wstring kAgreement =
     L"使用許諾契約書\r\n"
@@ -39,7 +44,7 @@ DWORD Selection(HWND text) {
 class LicenseDialog : public ::testing::Test {
 protected:
     INT_PTR Run(const std::function<void(HWND)>& drive) {
-        return drive_modal([this] { return dialog_.DoModal(); }, drive);
+        return drive_modal(kInstallerTitle, [this] { return dialog_.DoModal(); }, drive);
     }
     // Shows the file and returns the text box's text, accepting afterwards.
     std::wstring ShownText(const std::wstring& path) {
@@ -64,10 +69,11 @@ TEST_F(LicenseDialog, ShowsTheWholeAgreementFromTheTopWithNothingSelected) {
         ASSERT_TRUE(dialog.SetLicenseFile(setup_test::write_text(folder_, L"LICENSE.TXT", agreement, e)));
         std::wstring shown;
         bool atTop = false;
-        const INT_PTR result = drive_modal([&] { return dialog.DoModal(); }, [&](HWND window) {
+        const auto show = [&] { return dialog.DoModal(); };
+        const INT_PTR result = drive_modal(kInstallerTitle, show, [&](HWND window) {
             HWND text = GetDlgItem(window, IDC_LICENSE_TEXT);
             shown = velm::test::window_text(text);
-            atTop = setup_test::eventually([&] {
+            atTop = velm::test::eventually([&] {
                 return Selection(text) == 0 && SendMessageW(text, EM_GETFIRSTVISIBLELINE, 0, 0) == 0;
             });
             velm::test::press_button(window, IDOK);
@@ -108,6 +114,50 @@ TEST_F(LicenseDialog, UnreadableFilesShowAnEmptyBoxThatCanStillBeAccepted) {
     EXPECT_EQ(ShownText(setup_test::write_text(folder_, L"EMPTY.TXT", L"", encoding::ansi)), L"");
 }
 
+// Runs DoModal where no dialog may appear; one that appears anyway fails the test and is
+// declined, so the run does not hang.
+INT_PTR ModalNeverShown(CLicenseDlg& dialog) {
+    std::atomic<bool> returned{false};
+    std::thread watch([&] {
+        velm::test::eventually([&] {
+            if (returned) {
+                return true;
+            }
+            const auto shown =
+                velm::test::wait_for_window(GetCurrentProcessId(), kInstallerTitle, 50ms);
+            if (shown) {
+                ADD_FAILURE() << "the agreement was offered";
+                PostMessageW(*shown, WM_COMMAND, IDCANCEL, 0);
+            }
+            return false;
+        }, 30000);
+    });
+    const INT_PTR result = dialog.DoModal();
+    returned = true;
+    watch.join();
+    return result;
+}
+
+// An agreement too large to be one is never offered: the dialog is not shown and the run
+// learns why.
+TEST_F(LicenseDialog, AnOversizedAgreementIsNotOffered) {
+    const std::wstring big = folder_.file(L"BIG.TXT");
+    {
+        std::string bytes(static_cast<size_t>(CLicenseDlg::kMaxAgreementBytes) + 1, 'a');
+        for (size_t i = 80; i < bytes.size(); i += 80) {
+            bytes[i - 2] = '\r';
+            bytes[i - 1] = '\n';
+        }
+        velm::test::write_file(big, bytes);
+    }
+    ClearMessages();
+    ASSERT_TRUE(dialog_.SetLicenseFile(big));
+    EXPECT_EQ(ModalNeverShown(dialog_), -1);
+    ASSERT_TRUE(GetRecordedMessage(kLastRecord));
+    EXPECT_EQ(GetRecordedMessage(kLastRecord)->code, 8);
+    ClearMessages();
+}
+
 TEST_F(LicenseDialog, EnterDoesNotAccept) {
     ASSERT_TRUE(dialog_.SetLicenseFile(setup_test::write_text(folder_, L"L.TXT", kAgreement, encoding::utf8)));
     bool openAfterEnter = false;
@@ -115,7 +165,7 @@ TEST_F(LicenseDialog, EnterDoesNotAccept) {
         velm::test::press_key(GetDlgItem(dialog, IDC_LICENSE_TEXT), VK_RETURN);
         velm::test::press_key(dialog, VK_RETURN);
         // Nothing to wait for but time: the keys must have no effect.
-        openAfterEnter = !setup_test::eventually([&] { return !IsWindowVisible(dialog); }, 500);
+        openAfterEnter = !velm::test::eventually([&] { return !IsWindowVisible(dialog); }, 500);
         velm::test::press_button(dialog, IDOK);
     });
     EXPECT_TRUE(openAfterEnter);
@@ -131,7 +181,8 @@ TEST_F(LicenseDialog, DeclineTheCloseBoxAndEscapeDecline) {
     for (const auto& [name, way] : ways) {
         CLicenseDlg dialog;
         dialog.SetLicenseFile(setup_test::write_text(folder_, L"L.TXT", kAgreement, encoding::utf8));
-        EXPECT_EQ(drive_modal([&] { return dialog.DoModal(); }, way), IDCANCEL) << name;
+        const auto show = [&] { return dialog.DoModal(); };
+        EXPECT_EQ(drive_modal(kInstallerTitle, show, way), IDCANCEL) << name;
     }
 }
 
@@ -144,7 +195,7 @@ TEST(LicenseFile, PathsMustBeGivenAndShorterThan260Characters) {
 
 TEST_F(LicenseDialog, ControlsCaptionAndFrame) {
     Run([](HWND window) {
-        const setup_test::control_layout layouts[] = {
+        const velm::test::control_layout layouts[] = {
             {218, L"Static", nullptr, {8, 8, 20, 20}, SS_ICON, 0, false},
             {IDC_LICENSE_TEXT, L"Edit", L"", {8, 36, 334, 159},
              ES_MULTILINE | ES_READONLY | WS_VSCROLL | WS_TABSTOP, 0, true},
@@ -153,22 +204,22 @@ TEST_F(LicenseDialog, ControlsCaptionAndFrame) {
             {IDOK, L"Button", L"同意する(&A)", {222, 223, 58, 16}, WS_VISIBLE, WS_DISABLED, false},
             {IDCANCEL, L"Button", L"同意しない(&D)", {284, 223, 58, 16}, WS_VISIBLE, WS_DISABLED, false},
         };
-        setup_test::expect_controls(window, layouts, std::size(layouts));
+        velm::test::expect_controls(window, layouts, std::size(layouts));
         EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), IDC_LICENSE_DEFAULT);
-        setup_test::expect_installer_font(window);
-        setup_test::expect_client_size(window, 350, 247);
+        velm::test::expect_dialog_font(window, L"ＭＳ Ｐゴシック", 9);
+        velm::test::expect_client_size(window, 350, 247);
         EXPECT_TRUE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
         EXPECT_EQ(GetWindowLongW(window, GWL_STYLE) & (WS_SYSMENU | WS_CAPTION | DS_MODALFRAME),
                   WS_SYSMENU | WS_CAPTION | DS_MODALFRAME);
         // The labels and the etched line, in window order.
-        const setup_test::control_layout unnamed[] = {
+        const velm::test::control_layout unnamed[] = {
             {-1, L"Static", L"次の使用許諾契約をお読みください。", {30, 14, 220, 8}, WS_VISIBLE, SS_TYPEMASK, false},
             {-1, L"Static",
              L"スクロールして文書末までご確認のうえ、同意いただける場合は[同意する]をクリックしてください。",
              {8, 199, 328, 8}, WS_VISIBLE, SS_TYPEMASK, false},
             {-1, L"Static", L"", {8, 215, 334, 1}, SS_ETCHEDHORZ, SS_TYPEMASK & ~SS_ETCHEDHORZ, false},
         };
-        setup_test::expect_unnamed_controls(window, unnamed, std::size(unnamed));
+        velm::test::expect_unnamed_controls(window, unnamed, std::size(unnamed));
         velm::test::press_button(window, IDCANCEL);
     });
 }

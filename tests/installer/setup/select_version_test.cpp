@@ -1,18 +1,22 @@
 #include "select_version.h"
 
+#include "message_catalogue.h"
 #include "message_list.h"
 #include "run_settings.h"
 #include "version_dialog_ids.h"
 
-#include "dialog_driver.h"
 #include "fresh_run_state.h"
 #include "standin_fixture.h"
+#include "velm/test/dialog_driver.h"
 #include "velm/test/window_driver.h"
+#include "velm/text.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <vector>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -77,8 +81,8 @@ TEST_F(SelectVersionTest, SeveralCandidatesAreOfferedNewestFirstAndTheChoiceIsRe
     standins_.display_name(22, L"VELM 2022");
     std::vector<std::wstring> rows;
     LRESULT selected = -2;
-    const INT_PTR chosen = setup_test::drive_modal(
-        [] { return SelectVersion(VERSION_ASK, {17, 20, 21, 22}); },
+    const INT_PTR chosen = velm::test::drive_modal(
+        kInstallerTitle, [] { return SelectVersion(VERSION_ASK, {17, 20, 21, 22}); },
         [&](HWND dialog) {
             HWND list = GetDlgItem(dialog, IDC_VERSION_LIST);
             for (LRESULT i = 0, n = SendMessageW(list, LB_GETCOUNT, 0, 0); i < n; ++i) {
@@ -99,8 +103,8 @@ TEST_F(SelectVersionTest, SeveralCandidatesAreOfferedNewestFirstAndTheChoiceIsRe
 TEST_F(SelectVersionTest, CancellingTheChoiceShowsTheNoticeAndSuppressesTheFinalMessage) {
     standins_.installed(L"20,21,22");
     std::optional<velm::test::message_box> notice;
-    const INT_PTR chosen = setup_test::drive_modal(
-        [] { return SelectVersion(VERSION_ASK, {20, 21, 22}); },
+    const INT_PTR chosen = velm::test::drive_modal(
+        kInstallerTitle, [] { return SelectVersion(VERSION_ASK, {20, 21, 22}); },
         [&](HWND dialog) {
             velm::test::press_button(dialog, IDCANCEL);
             velm::test::wait_until_closed(dialog);
@@ -115,6 +119,28 @@ TEST_F(SelectVersionTest, CancellingTheChoiceShowsTheNoticeAndSuppressesTheFinal
     EXPECT_EQ(notice->icon, velm::test::box_icon::information);
     EXPECT_TRUE(GetRunSettings().finalMessageSuppressed);
     EXPECT_FALSE(LastCode());
+}
+
+// A choice dialog that cannot be created is a failure of the run, not the user
+// cancelling: no notice, and message 1 is recorded. The probe process carries no dialog
+// templates, so its dialog cannot be created.
+TEST(SelectVersionWithoutDialog, AChoiceThatCannotBeShownFailsWithMessage1) {
+    velm::test::scratch_folder folder(L"choose");
+    setup_test::standin_answers standins(folder.path());
+    standins.installed(L"20,21");
+    folder.copy_from_bin(L"setup_versions_probe.exe");
+    folder.copy_from_bin(L"velmlib.dll");
+    folder.copy_from_bin(L"vmdelib.dll");
+    velm::test::child_process probe(folder.file(L"setup_versions_probe.exe"), L"choose",
+                                    folder.path());
+    const auto box = velm::test::wait_for_message_box(probe.id(), L"VELM辞書インストールツール", 3s);
+    if (box) {
+        ADD_FAILURE() << "a box was shown: " << velm::narrow(box->text, velm::cp_utf8);
+        velm::test::dismiss_message_box(box->window);
+    }
+    const auto exitCode = probe.wait(30s);
+    ASSERT_TRUE(exitCode);
+    EXPECT_EQ(*exitCode, 1u);
 }
 
 }  // namespace

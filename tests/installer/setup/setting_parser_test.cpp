@@ -116,6 +116,9 @@ TEST_F(SettingParser, SyntaxErrorsNameTheLineAndTheTextAsRead) {
         {L"! comment\r\n\r\n  \t \r\n!\r\nFolder=x\r\nbad", L"line 6: bad"},
         // a comment mark after a blank is no comment
         {L" ! comment", L"line 1:  ! comment"},
+        // returns before a line feed make one line end; a return alone ends a line
+        {L"Folder=x\r\r\n! c\r\r\r\nbad", L"line 3: bad"},
+        {L"Folder=x\r\rbad", L"line 3: bad"},
     };
     for (const auto& c : cases) {
         const Outcome out = Load(c.text);
@@ -279,6 +282,23 @@ TEST_F(SettingParser, OverlongLinesFailTheLoadWithTheirLineNumber) {
     for (encoding e : {encoding::ansi, encoding::utf8}) {
         ASSERT_TRUE(Load(comment + L"\r\n" + fits + L"\r\n", e).loaded) << name_of(e);
         EXPECT_EQ(parser_.GetGlobalItems().at(0)->GetFirstValue()->size(), 1011u);
+    }
+}
+
+// However long a comment is, it is skipped as one line in every encoding, and the lines
+// after it keep their numbers.
+TEST_F(SettingParser, OverlongCommentsAreSkippedAsOneLine) {
+    const std::wstring comment = L"!" + std::wstring(2500, L'注');
+    for (encoding e : {encoding::ansi, encoding::utf8, encoding::utf16le}) {
+        const Outcome ok = Load(L"Folder=x\r\n" + comment + L"\r\nManual=m.pdf\r\n", e);
+        EXPECT_TRUE(ok.loaded) << name_of(e);
+        EXPECT_FALSE(ok.message) << name_of(e);
+        EXPECT_EQ(parser_.GetGlobalItems().size(), 2u) << name_of(e);
+
+        const Outcome bad = Load(comment + L"\r\n" + comment + L"\r\nbad\r\n", e);
+        EXPECT_FALSE(bad.loaded) << name_of(e);
+        ASSERT_TRUE(bad.message) << name_of(e);
+        EXPECT_EQ(bad.message->detail, L"line 3: bad") << name_of(e);
     }
 }
 

@@ -3,7 +3,7 @@
 #include "message_catalogue.h"
 #include "version_dialog_ids.h"
 
-#include "dialog_driver.h"
+#include "velm/test/dialog_driver.h"
 #include "velm/test/window_driver.h"
 #include "velm/text.h"
 
@@ -14,7 +14,7 @@
 
 namespace {
 
-using setup_test::drive_modal;
+using velm::test::drive_modal;
 
 std::vector<std::wstring> ListRows(HWND dialog) {
     HWND list = GetDlgItem(dialog, IDC_VERSION_LIST);
@@ -51,7 +51,7 @@ protected:
         dialog_.AddVersion(21, "VELM 21 second");
     }
     INT_PTR Run(const std::function<void(HWND)>& drive) {
-        return drive_modal([this] { return dialog_.DoModal(); }, drive);
+        return drive_modal(kInstallerTitle, [this] { return dialog_.DoModal(); }, drive);
     }
 
     CVerSelectDlg dialog_;
@@ -94,7 +94,7 @@ TEST_F(VersionDialog, NothingSelectedShowsTheBoxAndStaysOpen) {
             } else {
                 velm::test::press_button(dialog, IDOK);
             }
-            const auto window = setup_test::wait_for_box_over(dialog);
+            const auto window = velm::test::wait_for_box_over(dialog, kInstallerTitle);
             if (!window) {
                 return;
             }
@@ -131,7 +131,7 @@ TEST(VersionDialogNames, DisplayNamesAreReadUpToSixtyFourBytes) {
     dialog.AddVersion(21, full);
     dialog.AddVersion(20, "");
     std::vector<std::wstring> rows;
-    drive_modal([&] { return dialog.DoModal(); },
+    drive_modal(kInstallerTitle, [&] { return dialog.DoModal(); },
                 [&](HWND window) {
                     rows = ListRows(window);
                     velm::test::press_button(window, IDCANCEL);
@@ -144,31 +144,31 @@ TEST(VersionDialogTemplate, ControlsCaptionAndFrame) {
     for (int v = 18; v < 40; ++v) {  // enough rows for the scroll bar to show
         dialog.AddVersion(v, "VELM");
     }
-    drive_modal([&] { return dialog.DoModal(); }, [](HWND window) {
-        const setup_test::control_layout layouts[] = {
+    drive_modal(kInstallerTitle, [&] { return dialog.DoModal(); }, [](HWND window) {
+        const velm::test::control_layout layouts[] = {
             {218, L"Static", nullptr, {8, 8, 20, 20}, SS_ICON, 0, false},
             {IDC_VERSION_LIST, L"ListBox", L"", {8, 48, 170, 91},
              LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, LBS_SORT, true},
             {IDOK, L"Button", L"OK", {58, 147, 58, 16}, WS_VISIBLE, WS_DISABLED, false},
             {IDCANCEL, L"Button", L"キャンセル", {120, 147, 58, 16}, WS_VISIBLE, WS_DISABLED, false},
         };
-        setup_test::expect_controls(window, layouts, std::size(layouts));
+        velm::test::expect_controls(window, layouts, std::size(layouts));
         EXPECT_EQ(LOWORD(SendMessageW(window, DM_GETDEFID, 0, 0)), IDOK);
-        setup_test::expect_installer_font(window);
-        setup_test::expect_client_size(window, 186, 171);
+        velm::test::expect_dialog_font(window, L"ＭＳ Ｐゴシック", 9);
+        velm::test::expect_client_size(window, 186, 171);
         const auto exStyle = static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE));
         EXPECT_TRUE(exStyle & WS_EX_APPWINDOW);
         const auto style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
         EXPECT_EQ(style & (WS_SYSMENU | WS_CAPTION | DS_MODALFRAME),
                   static_cast<DWORD>(WS_SYSMENU | WS_CAPTION | DS_MODALFRAME));
         // The labels, in window order.
-        const setup_test::control_layout labels[] = {
+        const velm::test::control_layout labels[] = {
             {-1, L"Static", L"インストールするVELMのバージョンを選択して", {30, 9, 149, 8}, WS_VISIBLE,
              SS_TYPEMASK, false},
             {-1, L"Static", L"[OK]をクリックしてください。", {30, 19, 101, 8}, WS_VISIBLE, SS_TYPEMASK, false},
             {-1, L"Static", L"インストール可能なVELMの一覧(&L)", {8, 38, 152, 8}, WS_VISIBLE, SS_TYPEMASK, false},
         };
-        setup_test::expect_unnamed_controls(window, labels, std::size(labels));
+        velm::test::expect_unnamed_controls(window, labels, std::size(labels));
         velm::test::press_button(window, IDCANCEL);
     });
 }

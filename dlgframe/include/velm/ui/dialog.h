@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <exception>
+
 namespace velm::ui {
 
 class CDialog {
@@ -15,9 +17,12 @@ public:
     virtual ~CDialog();
 
     // Runs the dialog modally; returns the value given to EndDialog, or -1 when the
-    // dialog cannot be created.
+    // dialog cannot be created. An exception thrown by a handler ends the dialog and is
+    // thrown again from here once the modal loop has returned.
     virtual INT_PTR DoModal();
-    // Creates the dialog modeless; it is visible only if its template says so.
+    // Creates the dialog modeless; it is visible only if its template says so. An
+    // exception thrown by a handler while the dialog is created destroys it and is thrown
+    // again from here.
     BOOL Create(HWND parent = nullptr);
     BOOL DestroyWindow();
 
@@ -42,11 +47,16 @@ protected:
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     INT_PTR Dispatch(UINT message, WPARAM wparam, LPARAM lparam);
+    INT_PTR DispatchGuarded(UINT message, WPARAM wparam, LPARAM lparam) noexcept;
+    void RethrowPending();
 
     UINT template_id_;
     HWND parent_;
     HINSTANCE instance_;
     bool modal_ = false;
+    // The first exception a handler threw, kept until the framework call that started
+    // the dialog returns to its caller.
+    std::exception_ptr pending_;
 };
 
 }  // namespace velm::ui

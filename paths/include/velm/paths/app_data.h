@@ -97,8 +97,9 @@ public:
     explicit app_data_resolver(app_data_sources& sources) : sources_(sources) {}
 
     // The application-data folder in out; false (and out empty) when none was found. The
-    // mode is settled on first use; a strategy that answers becomes the mode, so it is
-    // tried first next time.
+    // mode is settled on first use; a strategy that answers with a non-empty folder
+    // becomes the mode, so it is tried first next time. An empty answer fails only its
+    // own strategy.
     bool resolve(VelmFilePath& out);
 
     // The mode the next resolution starts from (settling it if that has not happened).

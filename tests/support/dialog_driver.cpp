@@ -1,6 +1,4 @@
-#include "dialog_driver.h"
-
-#include "message_catalogue.h"
+#include "velm/test/dialog_driver.h"
 
 #include "velm/test/window_driver.h"
 
@@ -11,21 +9,22 @@
 #include <thread>
 #include <vector>
 
-namespace setup_test {
+namespace velm::test {
 
 using namespace std::chrono_literals;
 
-INT_PTR drive_modal(const std::function<INT_PTR()>& show, const std::function<void(HWND)>& drive) {
+INT_PTR drive_modal(const std::wstring& title, const std::function<INT_PTR()>& show,
+                    const std::function<void(HWND)>& drive) {
     std::atomic<bool> shown{false};
     std::thread driver([&] {
-        const auto dialog = velm::test::wait_for_window(GetCurrentProcessId(), kInstallerTitle, 10s);
+        const auto dialog = wait_for_window(GetCurrentProcessId(), title, 10s);
         if (!dialog) {
             ADD_FAILURE() << "the dialog did not appear";
             return;
         }
         shown = true;
         drive(*dialog);
-        if (!velm::test::wait_until_closed(*dialog, 5s)) {
+        if (!wait_until_closed(*dialog, 5s)) {
             ADD_FAILURE() << "the dialog stayed open";
             PostMessageW(*dialog, WM_COMMAND, IDCANCEL, 0);
         }
@@ -35,12 +34,12 @@ INT_PTR drive_modal(const std::function<INT_PTR()>& show, const std::function<vo
     return result;
 }
 
-std::optional<HWND> wait_for_box_over(HWND dialog, DWORD timeout_ms) {
+std::optional<HWND> wait_for_box_over(HWND dialog, const std::wstring& title, DWORD timeout_ms) {
     std::optional<HWND> found;
     eventually(
         [&] {
-            for (HWND window : velm::test::visible_windows(GetCurrentProcessId())) {
-                if (window != dialog && velm::test::window_text(window) == kInstallerTitle) {
+            for (HWND window : visible_windows(GetCurrentProcessId())) {
+                if (window != dialog && window_text(window) == title) {
                     found = window;
                     return true;
                 }
@@ -67,9 +66,9 @@ bool eventually(const std::function<bool()>& condition, DWORD timeout_ms) {
 namespace {
 
 void expect_control(HWND dialog, HWND control, const control_layout& want) {
-    EXPECT_EQ(velm::test::class_name(control), want.class_name) << "control " << want.id;
+    EXPECT_EQ(class_name(control), want.class_name) << "control " << want.id;
     if (want.text) {
-        EXPECT_EQ(velm::test::window_text(control), want.text) << "control " << want.id;
+        EXPECT_EQ(window_text(control), want.text) << "control " << want.id;
     }
     // Position and size each map on their own, as the dialog manager maps them.
     RECT expected = want.dialog_units;
@@ -77,7 +76,8 @@ void expect_control(HWND dialog, HWND control, const control_layout& want) {
     RECT actual;
     GetWindowRect(control, &actual);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
-    const bool sized = !(want.required_style & SS_ICON) || want.class_name != std::wstring(L"Static");
+    const bool sized =
+        !(want.required_style & SS_ICON) || want.class_name != std::wstring(L"Static");
     EXPECT_EQ(actual.left, expected.left) << "control " << want.id;
     EXPECT_EQ(actual.top, expected.top) << "control " << want.id;
     const DWORD type = static_cast<DWORD>(GetWindowLongW(control, GWL_STYLE)) & SS_TYPEMASK;
@@ -126,18 +126,14 @@ void expect_unnamed_controls(HWND dialog, const control_layout* layouts, size_t 
     }
 }
 
-}  // namespace setup_test
-
-namespace setup_test {
-
-void expect_installer_font(HWND dialog) {
+void expect_dialog_font(HWND dialog, const std::wstring& face_name, int points) {
     const auto font = reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0));
     ASSERT_NE(font, nullptr);
     LOGFONTW face = {};
     ASSERT_NE(GetObjectW(font, sizeof face, &face), 0);
-    EXPECT_STREQ(face.lfFaceName, L"ＭＳ Ｐゴシック");
+    EXPECT_EQ(std::wstring(face.lfFaceName), face_name);
     HDC dc = GetDC(dialog);
-    const int height = -MulDiv(9, GetDeviceCaps(dc, LOGPIXELSY), 72);
+    const int height = -MulDiv(points, GetDeviceCaps(dc, LOGPIXELSY), 72);
     ReleaseDC(dialog, dc);
     EXPECT_EQ(face.lfHeight, height);
 }
@@ -150,4 +146,4 @@ void expect_client_size(HWND dialog, int width, int height) {
     EXPECT_TRUE(EqualRect(&expected, &actual));
 }
 
-}  // namespace setup_test
+}  // namespace velm::test
