@@ -39,20 +39,20 @@ std::vector<std::string> With(std::vector<std::string> globals,
 
 struct RoadCase {
     const char* what;
-    std::vector<std::string> setup;
-    std::wstring installed;
-    std::vector<int> libraries;
+    std::vector<std::string> setup{};
+    std::wstring installed{};
+    std::vector<int> libraries{};
     Files files;
-    std::wstring args;
+    std::wstring args{};
     DWORD exitCode;
-    std::vector<std::wstring> boxes;
-    std::wstring log;                 // expected log text; empty: no log expected
-    std::vector<std::string> calls;   // in this order, "{pkg}" standing for the package folder
-    std::vector<std::string> absent;  // no call starts with one of these
+    std::vector<std::wstring> boxes{};
+    std::wstring log{};                 // expected log text; empty: no log expected
+    std::vector<std::string> calls{};   // in this order, "{pkg}" standing for the package folder
+    std::vector<std::string> absent{};  // no call starts with one of these
     int agreementButton = IDOK;
-    std::optional<bool> agreementShown;
-    std::vector<std::wstring> versionRows;
-    std::function<void(road_package&)> answers;
+    std::optional<bool> agreementShown{};
+    std::vector<std::wstring> versionRows{};
+    std::function<void(road_package&)> answers{};
 };
 
 std::string Narrow(const std::wstring& text) {
