@@ -20,7 +20,18 @@ refhost::HostRequest g_request;
 
 // Texts are recorded quoted, as UTF-8, like the plain stand-ins record them.
 std::string Utf8(const wchar_t* text) {
-    return text ? "\"" + velm::narrow(text, velm::cp_utf8) + "\"" : "null";
+    if (!text) {
+        return "null";
+    }
+    std::string quoted(1, '"');
+    quoted.append(velm::narrow(text, velm::cp_utf8)).push_back('"');
+    return quoted;
+}
+// " 3": a number after the texts of a call.
+std::string Spaced(int32_t number) {
+    std::string text(1, ' ');
+    text.append(std::to_string(number));
+    return text;
 }
 std::wstring Text(const wchar_t* text) { return text ? text : L""; }
 
@@ -149,7 +160,7 @@ int32_t WINAPI Download() {
 }
 
 int32_t WINAPI SetDicW(const wchar_t* file, const wchar_t* title, int32_t set) {
-    RecordDic("SetDicW", file, title, " " + std::to_string(set));
+    RecordDic("SetDicW", file, title, Spaced(set));
     Append(g_request.dics, file, title, set);
     return 1;
 }
@@ -169,7 +180,7 @@ int32_t WINAPI SetAcsDicW(const wchar_t* file, const wchar_t* title) {
     return 1;
 }
 int32_t WINAPI SetDrtDicW(const wchar_t* file, const wchar_t* title, int32_t value) {
-    RecordDic("SetDrtDicW", file, title, " " + std::to_string(value));
+    RecordDic("SetDrtDicW", file, title, Spaced(value));
     Append(g_request.drtDics, file, title, value);
     return 1;
 }
