@@ -1,5 +1,5 @@
 # The install road and the install request build it starts with, over the installation
-# drive. Included by installer/CMakeLists.txt once the drive library exists.
+# drive. Included by installer/CMakeLists.txt.
 add_library(lexinst_road STATIC
     ${CMAKE_CURRENT_LIST_DIR}/request_build.cpp
     ${CMAKE_CURRENT_LIST_DIR}/apply_items.cpp
