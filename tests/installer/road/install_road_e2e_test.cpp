@@ -14,9 +14,6 @@ namespace {
 using namespace road_test;
 
 std::wstring Box(message_code code) { return MessageText(code).value_or(L"?"); }
-std::wstring Box(message_code code, const std::wstring& detail) {
-    return Box(code) + L"\n\n" + detail;
-}
 // The log after its time stamp.
 std::wstring Log(message_code code, const std::wstring& detail = L"") {
     std::wstring entry = std::wstring(kLogFailurePrefix) + Box(code) + L"\r\n";

@@ -46,6 +46,15 @@ void Answer(HWND window, int agreementButton, road_run& run) {
     wait_until_closed(window, 5s);
 }
 
+// A file name with a folder part gets its folder first.
+std::wstring Prepared(const scratch_folder& package, const std::wstring& name) {
+    const size_t slash = name.rfind(L'\\');
+    if (slash != std::wstring::npos) {
+        ::CreateDirectoryW(package.file(name.substr(0, slash)).c_str(), nullptr);
+    }
+    return package.file(name);
+}
+
 }  // namespace
 
 road_package::road_package()
@@ -85,7 +94,7 @@ void road_package::setup(const std::vector<std::string>& lines) {
 }
 
 void road_package::dic(const std::wstring& name, uint8_t formatCode, const std::wstring& title) {
-    dic_family_header().u8(19, formatCode).sjis(64, 64, title).write(package_.file(name));
+    dic_family_header().u8(19, formatCode).sjis(64, 64, title).write(Prepared(package_, name));
 }
 
 void road_package::dar(const std::wstring& name, uint16_t type, const std::wstring& title) {
@@ -93,15 +102,15 @@ void road_package::dar(const std::wstring& name, uint16_t type, const std::wstri
         .sjis(8, 8, L"DAR3")
         .u16(816, type)
         .sjis(64, 64, title)
-        .write(package_.file(name));
+        .write(Prepared(package_, name));
 }
 
 void road_package::drt(const std::wstring& name, uint16_t value, const std::wstring& title) {
-    dic_family_header().u16(774, value).sjis(64, 64, title).write(package_.file(name));
+    dic_family_header().u16(774, value).sjis(64, 64, title).write(Prepared(package_, name));
 }
 
 void road_package::file(const std::wstring& name, const std::string& bytes) {
-    write_file(package_.file(name), bytes);
+    write_file(Prepared(package_, name), bytes);
 }
 
 road_run road_package::run(const std::wstring& args, int agreementButton) {
