@@ -15,7 +15,7 @@ indent() { sed 's/\r$//; s/^/  /'; }
 reg32() { wine 'C:\windows\syswow64\reg.exe' "$@"; }
 # Values of a key and its subkeys, one "key" heading then "name = data" lines.
 show_key() {
-    reg32 query "$1" /s 2>/dev/null | sed 's/\r$//' | awk '
+    reg32 query "$1" /s 2>/dev/null | iconv -f CP932 -t UTF-8 | sed 's/\r$//' | awk '
         /^HKEY_/ { print; next }
         NF >= 3  { name = $1; type = $2; $1 = ""; $2 = ""; sub(/^  /, ""); print "    " name " = " $0 }
     ' | indent
