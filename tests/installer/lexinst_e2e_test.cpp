@@ -114,7 +114,9 @@ TEST_F(Lexinst, SilentRunsWriteTheirOutcomeToTheLogInsteadOfBoxes) {
         {L"/S=log.txt /V=17", false, L"エラー：バージョンの指定が不正です。", 1},
         // A road that fails without a message of its own ends with the general message.
         {L"/S=log.txt /U", false, L"エラー：インストールに失敗しました。", 1},
-        {L"/S=log.txt", true, L"エラー：インストールに失敗しました。", 1},
+        // The install road first asks the input method which versions are installed;
+        // nothing of it lies beside this package.
+        {L"/S=log.txt", true, L"エラー：お使いのVELMにはインストールできません。", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
