@@ -1,10 +1,10 @@
 #include "request_build.h"
 
-#include "decimal_value.h"
 #include "message_list.h"
 #include "program_folder.h"
 #include "property_list.h"
 #include "run_settings.h"
+#include "velm/decimal.h"
 
 #include <set>
 
@@ -46,18 +46,18 @@ ItemOutcome ApplyPath(const CItem& item, std::wstring& field,
 }
 
 int SetNumberOrNone(const std::wstring& value) {
-    if (!IsDecimalNumber(value)) {
+    if (!velm::is_decimal_number(value)) {
         return -1;
     }
-    const int number = ReadDecimalInteger(value);
+    const int number = velm::decimal_value(value);
     return number >= 0 && number <= 9 ? number : -1;
 }
 
 int SelectorModeOrNone(const std::wstring& value) {
-    if (!IsDecimalNumber(value)) {
+    if (!velm::is_decimal_number(value)) {
         return -1;
     }
-    const int mode = ReadDecimalInteger(value);
+    const int mode = velm::decimal_value(value);
     return mode == 0 || mode == 1 ? mode : -1;
 }
 

@@ -1,9 +1,9 @@
 #include "request_build.h"
 
-#include "decimal_value.h"
 #include "dic_probes.h"
 #include "message_list.h"
 #include "property_list.h"
+#include "velm/decimal.h"
 
 #include <new>
 
@@ -17,10 +17,10 @@ constexpr unsigned kCommonFormatCode = 160;
 // or exactly "0"; -1 for anything else and when none is given.
 int DicSetNumber(const CItem& item) {
     const auto& values = item.GetValues();
-    if (values.size() < 2 || !IsDecimalNumber(values[1])) {
+    if (values.size() < 2 || !velm::is_decimal_number(values[1])) {
         return -1;
     }
-    return ReadDecimalInteger(values[1]);
+    return velm::decimal_value(values[1]);
 }
 
 // The title a probe of this kind reads; none for a file that holds no title, whose entry
