@@ -1,5 +1,12 @@
 #include "roads.h"
 
-// The removal road is not available in this build: the run fails without a message of
-// its own and ends with "インストールに失敗しました。".
-int RunRemovalRoad(const ParsedCommandLine&) { return 1; }
+#include "removal_dialog_road.h"
+#include "removal_procedure.h"
+
+int RunRemovalRoad(const ParsedCommandLine& parsed) {
+    if (GetRunSettings().silentMode && !parsed.productId.empty()) {
+        // The silent removal's code is the run's result as it stands; it records no message.
+        return RemoveProductSilently(parsed.productId);
+    }
+    return RunRemovalDialog();
+}

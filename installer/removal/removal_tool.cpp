@@ -1,0 +1,91 @@
+// The removal tool goes with the last product: its uninstall entry at once, its files at
+// the next restart, since the running tool cannot delete itself.
+#include "removal_procedure.h"
+
+#include "uninstall_entry.h"
+
+#include "velm/profile/registry_access.h"
+
+#include <windows.h>
+
+namespace {
+
+using velm::profile::OpenKey;
+using velm::profile::opened_key;
+
+constexpr std::size_t uninstall_string_chars = 520;
+
+// The program path of the entry's uninstall command; none when it cannot be read. No
+// entry at all is an empty path.
+std::optional<std::wstring> RemovalToolProgram(bool& entryExists) {
+    const opened_key entry = OpenKey(HKEY_LOCAL_MACHINE, uninstall_entry::entry_key, KEY_READ);
+    entryExists = entry.opened();
+    if (entry.missing()) {
+        return std::wstring();
+    }
+    if (!entry.opened()) {
+        return std::nullopt;
+    }
+    const auto command = velm::profile::ReadText(entry.get(), uninstall_entry::uninstall_string,
+                                                 uninstall_string_chars);
+    if (!command) {
+        return std::nullopt;
+    }
+    return uninstall_entry::ProgramOfCommand(*command);
+}
+
+bool DeleteEntry() {
+    const opened_key uninstall =
+        OpenKey(HKEY_LOCAL_MACHINE, uninstall_entry::uninstall_key, KEY_ALL_ACCESS);
+    if (uninstall.missing()) {
+        return true;
+    }
+    return uninstall.opened() &&
+           velm::profile::DeleteSubkeyTree(uninstall.get(), uninstall_entry::entry_name);
+}
+
+bool ScheduleDeletion(const std::wstring& path, bool clearReadOnly) {
+    if (path.empty()) {
+        return false;
+    }
+    if (clearReadOnly) {
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+            ::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+        }
+    }
+    return ::MoveFileExW(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != FALSE;
+}
+
+}  // namespace
+
+bool UninstallRemovalTool() {
+    try {
+        bool entryExists = false;
+        const std::optional<std::wstring> program = RemovalToolProgram(entryExists);
+        if (!program) {
+            return false;
+        }
+        if (!entryExists) {
+            return true;
+        }
+        if (!DeleteEntry()) {
+            return false;
+        }
+        const std::size_t slash = program->rfind(L'\\');
+        const std::wstring folder =
+            slash == std::wstring::npos ? std::wstring() : program->substr(0, slash);
+        if (!ScheduleDeletion(*program, true)) {
+            return false;
+        }
+        const std::wstring library = folder + L'\\' + uninstall_entry::update_library;
+        if (!folder.empty() && ::GetFileAttributesW(library.c_str()) != INVALID_FILE_ATTRIBUTES &&
+            !ScheduleDeletion(library, true)) {
+            return false;
+        }
+        // The folder goes last: a folder is removed at restart only once it is empty.
+        return ScheduleDeletion(folder, false);
+    } catch (...) {
+        return false;
+    }
+}
