@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 namespace velm_file_proxy::detail {
@@ -32,32 +31,41 @@ std::unique_ptr<direct_stream> stream_over(velm::unique_file file) {
     return std::make_unique<direct_stream>(direct_device(std::move(file)));
 }
 
-// The number of bytes to overwrite; 0 when the file cannot be read.
-std::uint64_t readable_size(const std::wstring& path) {
-    velm::unique_file file = open_handle(path, GENERIC_READ, OPEN_EXISTING);
-    LARGE_INTEGER size;
-    if (!file || !::GetFileSizeEx(file.get(), &size)) {
-        return 0;
-    }
-    return static_cast<std::uint64_t>(size.QuadPart);
-}
-
 // Replaces the content by as many zero bytes, so the dictionary's words do not linger in
-// the freed clusters. Skipped when the file cannot be opened for writing.
-void overwrite_with_zeros(const std::wstring& path, std::uint64_t size) {
-    velm::unique_file file = open_handle(path, GENERIC_WRITE, TRUNCATE_EXISTING);
-    if (!file) {
+// the freed clusters. Best effort: the file goes in any case once it is marked.
+void overwrite_with_zeros(HANDLE file) {
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(file, &size) || ::SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) {
         return;
     }
+    auto left = static_cast<std::uint64_t>(size.QuadPart);
     const std::vector<char> zeros(64 * 1024, '\0');
-    while (size > 0) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::uint64_t>(size, zeros.size()));
+    while (left > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::uint64_t>(left, zeros.size()));
         DWORD written = 0;
-        if (!::WriteFile(file.get(), zeros.data(), chunk, &written, nullptr) || written == 0) {
+        if (!::WriteFile(file, zeros.data(), chunk, &written, nullptr) || written == 0) {
             return;
         }
-        size -= written;
+        left -= written;
     }
+    // The zeros must reach the disk before the deletion lets the cache drop them.
+    ::FlushFileBuffers(file);
+}
+
+// Opens the file for writing and marks it to be deleted when the handle closes. Empty,
+// with the platform's error left in GetLastError, when the file cannot be deleted; the
+// file is then unchanged.
+velm::unique_file open_marked_for_deletion(const std::wstring& path) {
+    velm::unique_file file = open_handle(path, GENERIC_READ | GENERIC_WRITE | DELETE,
+                                         OPEN_EXISTING);
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    if (file && !::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
+                                              sizeof disposition)) {
+        const DWORD error = ::GetLastError();
+        file.reset();
+        ::SetLastError(error);
+    }
+    return file;
 }
 
 bool is_gone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
@@ -76,19 +84,38 @@ std::unique_ptr<std::ostream> direct_open_output(const std::wstring& path, bool 
 }
 
 void direct_remove(const std::wstring& path) {
-    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
         return;
     }
-    const std::uint64_t size = readable_size(path);
-    // The read-only attribute goes first: it would keep the overwrite from opening the
-    // file, and a read-only dictionary must not be left readable in the freed space either.
-    std::error_code ignored;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ignored);
-    overwrite_with_zeros(path, size);
-    if (!::DeleteFileW(path.c_str()) && !is_gone(::GetLastError())) {
+    // A read-only file can be neither written nor marked: its attribute goes first, but
+    // only once a handle with delete access shows that nobody holds the file against
+    // deletion, and it comes back if the deletion is refused after all.
+    const bool read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    velm::unique_file probe;
+    if (read_only) {
+        probe = open_handle(path, DELETE, OPEN_EXISTING);
+        if (!probe || !::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+            if (is_gone(::GetLastError())) {
+                return;
+            }
+            throw stream_failure(texts::cannot_delete());
+        }
+    }
+    // Marked first, wiped second: a file that cannot be deleted is never wiped. Closing the
+    // handle deletes it.
+    const velm::unique_file file = open_marked_for_deletion(path);
+    if (!file) {
+        const DWORD error = ::GetLastError();
+        if (read_only) {
+            ::SetFileAttributesW(path.c_str(), attributes);
+        }
+        if (is_gone(error)) {
+            return;
+        }
         throw stream_failure(texts::cannot_delete());
     }
+    overwrite_with_zeros(file.get());
 }
 
 }  // namespace velm_file_proxy::detail
