@@ -52,23 +52,20 @@ void overwrite_with_zeros(HANDLE file) {
     ::FlushFileBuffers(file);
 }
 
-// Opens the file for writing and marks it to be deleted when the handle closes. Empty,
-// with the platform's error left in GetLastError, when the file cannot be deleted; the
-// file is then unchanged.
-velm::unique_file open_marked_for_deletion(const std::wstring& path) {
-    velm::unique_file file = open_handle(path, GENERIC_READ | GENERIC_WRITE | DELETE,
-                                         OPEN_EXISTING);
+bool mark_for_deletion(HANDLE file) {
     FILE_DISPOSITION_INFO disposition{TRUE};
-    if (file && !::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
-                                              sizeof disposition)) {
-        const DWORD error = ::GetLastError();
-        file.reset();
-        ::SetLastError(error);
-    }
-    return file;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof disposition) != FALSE;
 }
 
 bool is_gone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// A file that went meanwhile is deleted as far as the caller is concerned.
+void throw_unless_gone(DWORD error) {
+    if (!is_gone(error)) {
+        throw stream_failure(texts::cannot_delete());
+    }
+}
 
 }  // namespace
 
@@ -88,34 +85,37 @@ void direct_remove(const std::wstring& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return;
     }
-    // A read-only file can be neither written nor marked: its attribute goes first, but
-    // only once a handle with delete access shows that nobody holds the file against
-    // deletion, and it comes back if the deletion is refused after all.
-    const bool read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-    velm::unique_file probe;
-    if (read_only) {
-        probe = open_handle(path, DELETE, OPEN_EXISTING);
-        if (!probe || !::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
-            if (is_gone(::GetLastError())) {
-                return;
-            }
-            throw stream_failure(texts::cannot_delete());
-        }
+    // Delete access first: a file that someone holds without delete sharing is refused
+    // here, before anything about it has changed.
+    const velm::unique_file doomed = open_handle(path, DELETE, OPEN_EXISTING);
+    if (!doomed) {
+        throw_unless_gone(::GetLastError());
+        return;
     }
-    // Marked first, wiped second: a file that cannot be deleted is never wiped. Closing the
-    // handle deletes it.
-    const velm::unique_file file = open_marked_for_deletion(path);
-    if (!file) {
+    // A read-only file can be neither written nor marked; the attribute comes back if the
+    // deletion is refused after all.
+    const bool read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (read_only && !::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+        throw_unless_gone(::GetLastError());
+        return;
+    }
+    // Opened before the mark, which lets no new handle in. A file this process may delete
+    // but not write goes unwiped.
+    velm::unique_file writer = open_handle(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+    // Marked first, wiped second: a file that cannot be deleted is never wiped. It goes when
+    // the last handle closes.
+    if (!mark_for_deletion(doomed.get())) {
         const DWORD error = ::GetLastError();
+        writer.reset();
         if (read_only) {
             ::SetFileAttributesW(path.c_str(), attributes);
         }
-        if (is_gone(error)) {
-            return;
-        }
-        throw stream_failure(texts::cannot_delete());
+        throw_unless_gone(error);
+        return;
     }
-    overwrite_with_zeros(file.get());
+    if (writer) {
+        overwrite_with_zeros(writer.get());
+    }
 }
 
 }  // namespace velm_file_proxy::detail
