@@ -43,14 +43,23 @@ std::vector<const wchar_t*> families_of(std::int32_t kind) {
     }
 }
 
-// A registration must carry a "File" of 1..262 characters and a "Time" of 1..16; a
-// "Product", when there, has 1..260. Missing, mistyped or over-long values spoil it.
+// A registration must carry a "File" of 1..262 characters; a "Product", when there, has
+// 1..260. Missing, mistyped or over-long values spoil it.
 bool text_fits(HKEY key, const wchar_t* name, std::size_t max_chars, bool required) {
     if (!ValueExists(key, name)) {
         return !required;
     }
     const std::optional<std::wstring> text = ReadText(key, name, max_chars + 1);
     return text && !text->empty();
+}
+
+// "Time" is YYYYMMDDhhmmss, possibly followed by two more digits: 14 or 16 digits.
+bool time_fits(HKEY key) {
+    const std::optional<std::wstring> text =
+        ReadText(key, reg::registration_time_value, max_time_chars + 1);
+    const auto digit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    return text && (text->size() == 14 || text->size() == 16) &&
+           std::all_of(text->begin(), text->end(), digit);
 }
 
 std::optional<std::vector<registration>> load_family(const wchar_t* family) {
@@ -68,7 +77,7 @@ std::optional<std::vector<registration>> load_family(const wchar_t* family) {
             continue;
         }
         if (!text_fits(key.get(), reg::registration_file_value, max_file_chars, true) ||
-            !text_fits(key.get(), reg::registration_time_value, max_time_chars, true) ||
+            !time_fits(key.get()) ||
             !text_fits(key.get(), reg::registration_product_value, max_product_chars, false)) {
             return std::nullopt;
         }
