@@ -1,6 +1,6 @@
 #include "product_record_store.h"
 
-#include "velm/profile/registry_access.h"
+#include "velm/registry.h"
 
 #include <ctime>
 #include <random>
@@ -23,7 +23,7 @@ std::optional<std::wstring> NewRecordKeyName(HKEY dus) {
         for (std::size_t i = 0; i < record_key_name_length; ++i) {
             name += key_name_alphabet[pick(generator)];
         }
-        const velm::profile::opened_key existing = velm::profile::OpenKey(dus, name, KEY_READ);
+        const velm::opened_key existing = velm::open_key(dus, name, KEY_READ);
         if (existing.missing()) {
             return name;
         }

@@ -3,7 +3,7 @@
 #include "decimal.h"
 #include "out_of_memory.h"
 #include "velm/profile/element_names.h"
-#include "velm/profile/registry_access.h"
+#include "velm/registry.h"
 #include "velm/profile/text_compare.h"
 
 namespace velm::profile {
@@ -41,8 +41,8 @@ std::optional<entry_file> parse_entry(std::wstring_view text, bool withFirstFiel
 // Writes the kept entries to the first names and deletes the values after them.
 bool rewrite(HKEY key, const std::vector<std::wstring>& names, const std::vector<std::wstring>& kept) {
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const bool done = i < kept.size() ? WriteText(key, names[i], kept[i])
-                                          : DeleteValue(key, names[i]);
+        const bool done = i < kept.size() ? write_text(key, names[i], kept[i])
+                                          : delete_value(key, names[i]);
         if (!done) {
             return false;
         }
@@ -65,7 +65,7 @@ bool compact(HKEY key, const std::vector<std::wstring>& names, BelongsToProduct 
     std::vector<std::wstring> kept;
     bool changed = false;
     for (const std::wstring& name : names) {
-        std::optional<std::wstring> text = ReadText(key, name, entry_chars);
+        std::optional<std::wstring> text = read_text(key, name, entry_chars);
         if (!text) {
             continue;
         }

@@ -1,6 +1,7 @@
 #include "velm/profile/pf_manager.h"
 
 #include "pf_locations.h"
+#include "velm/registry_keys.h"
 
 #include <shlwapi.h>
 
@@ -129,17 +130,17 @@ bool IsRegistryLocation(const std::wstring& location) {
 
 std::optional<pf_store> StoreOfLocation(const std::wstring& location) {
     std::wstring_view rest = location;
-    if (StartsWithIgnoringCase(rest, user_prefix)) {
-        rest.remove_prefix(std::size(user_prefix) - 1);
-    } else if (StartsWithIgnoringCase(rest, machine_prefix)) {
-        rest.remove_prefix(std::size(machine_prefix) - 1);
+    if (StartsWithIgnoringCase(rest, registry_keys::current_user_prefix)) {
+        rest.remove_prefix(std::size(registry_keys::current_user_prefix) - 1);
+    } else if (StartsWithIgnoringCase(rest, registry_keys::local_machine_prefix)) {
+        rest.remove_prefix(std::size(registry_keys::local_machine_prefix) - 1);
     } else {
         return std::nullopt;
     }
-    if (!StartsWithIgnoringCase(rest, velm_root)) {
+    if (!StartsWithIgnoringCase(rest, registry_keys::velm_location_root)) {
         return std::nullopt;
     }
-    rest.remove_prefix(std::size(velm_root) - 1);
+    rest.remove_prefix(std::size(registry_keys::velm_location_root) - 1);
     const std::size_t slash = rest.find(L'\\');
     if (slash == std::wstring_view::npos) {
         return std::nullopt;

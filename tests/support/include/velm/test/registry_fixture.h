@@ -45,4 +45,22 @@ private:
     REGSAM view_;
 };
 
+// The keys a test owns: each is deleted with everything below it when the sandbox is made
+// and again when it goes, and then the keys above it that the test left empty are removed
+// too (never the hive's "Software" itself), so no test leaves an empty "Orvane" behind.
+struct sandbox_key {
+    HKEY root;
+    std::wstring path;
+};
+class registry_sandbox {
+public:
+    explicit registry_sandbox(std::vector<sandbox_key> keys);
+    registry_sandbox(const registry_sandbox&) = delete;
+    registry_sandbox& operator=(const registry_sandbox&) = delete;
+    ~registry_sandbox();
+
+private:
+    std::vector<sandbox_key> keys_;
+};
+
 }  // namespace velm::test
