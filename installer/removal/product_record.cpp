@@ -2,39 +2,38 @@
 
 #include "velm/profile/text_compare.h"
 
+#include <algorithm>
+
 using velm::profile::EqualIgnoringCase;
 
 std::vector<std::wstring> OnlineUpdateNames(const ProductRecord& record) {
     std::vector<std::wstring> names;
     std::wstring_view rest = record.onlineUpdateNames;
     while (!rest.empty()) {
-        const std::size_t end = rest.find(L'\0');
-        const std::wstring_view name = rest.substr(0, end);
-        if (name.empty()) {
-            break;
+        const std::size_t end = std::min(rest.find(L'\0'), rest.size());
+        if (end > 0) {
+            names.emplace_back(rest.substr(0, end));
         }
-        names.emplace_back(name);
-        if (end == std::wstring_view::npos) {
-            break;
-        }
-        rest.remove_prefix(end + 1);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
     }
     return names;
 }
 
 void AppendOnlineUpdateName(ProductRecord& record, std::wstring_view name) {
     if (name.empty()) {
-        return;  // an empty name would end the block early and hide the names after it
+        return;  // an empty name is no name
     }
-    std::wstring block;
-    for (const std::wstring& kept : OnlineUpdateNames(record)) {
-        block += kept;
+    // The block's final terminators go and come back after the new name; whatever the
+    // block held before them stays as it was.
+    std::wstring& block = record.onlineUpdateNames;
+    const std::size_t held = block.find_last_not_of(L'\0');
+    block.resize(held == std::wstring::npos ? 0 : held + 1);
+    if (!block.empty()) {
         block += L'\0';
     }
     block += name;
     block += L'\0';
     block += L'\0';
-    record.onlineUpdateNames = std::move(block);
 }
 
 namespace {

@@ -20,8 +20,10 @@ std::wstring item_value_name(std::size_t number) {
     return values::product_item_prefix + std::to_wstring(number);
 }
 
-// The online-update block as the installation wrote it. Missing is an empty block;
-// another type, an odd size or a block whose first name is empty spoil the record.
+// The online-update block exactly as the installation wrote it: the record is written
+// back with it, and every name in it is one the removal must unregister. Missing is an
+// empty block; another type, an odd size or a block whose first name is empty spoil the
+// record.
 std::optional<std::wstring> read_online_update_block(HKEY key) {
     const wchar_t* const value_name = values::product_online_update;
     if (!velm::value_exists(key, value_name)) {
@@ -31,19 +33,10 @@ std::optional<std::wstring> read_online_update_block(HKEY key) {
     if (!value || value->type != REG_MULTI_SZ || value->bytes.size() % sizeof(wchar_t) != 0) {
         return std::nullopt;
     }
-    std::wstring data = velm::utf16_units(value->bytes);
-    if (data.empty() || data.front() == L'\0') {
+    std::wstring block = velm::utf16_units(value->bytes);
+    if (block.empty() || block.front() == L'\0') {
         return std::nullopt;
     }
-    // Kept as a well-formed block even when the stored data lacks its final terminators.
-    ProductRecord names;
-    names.onlineUpdateNames = std::move(data);
-    std::wstring block;
-    for (const std::wstring& name : OnlineUpdateNames(names)) {
-        block += name;
-        block += L'\0';
-    }
-    block += L'\0';
     return block;
 }
 
@@ -137,9 +130,16 @@ bool LoadProductRecords(ProductRecordList& list) {
     return listing.complete;
 }
 
+bool IsRecordKeyName(std::wstring_view name) {
+    return !name.empty() && name.size() <= record_key_name_length &&
+           name.find_first_not_of(record_key_alphabet) == std::wstring_view::npos;
+}
+
 bool WriteProductRecord(HKEY dus, const std::wstring& name, ProductRecord& record,
                         bool refreshDate) {
-    if (name.empty() || record.productId.empty() || record.productName.empty() ||
+    // The name is deleted with everything below it before the record is written: only a
+    // record's own key name may come here, never a path into other keys.
+    if (!IsRecordKeyName(name) || record.productId.empty() || record.productName.empty() ||
         record.items.empty()) {
         return false;
     }
@@ -156,29 +156,31 @@ bool WriteProductRecord(HKEY dus, const std::wstring& name, ProductRecord& recor
     return write_values(key.get(), record);
 }
 
-bool RemoveProductRecord(ProductRecordList& list, std::size_t index) {
+record_removal RemoveProductRecord(ProductRecordList& list, std::size_t index) {
     if (index >= list.size()) {
-        return false;
+        return record_removal::failed;
     }
     const velm::opened_key dus =
         velm::open_key(HKEY_LOCAL_MACHINE, velm::registry_keys::product_records, KEY_ALL_ACCESS);
     if (!dus.opened() && !dus.missing()) {
-        return false;
+        return record_removal::failed;
     }
     if (dus.opened() && !velm::delete_tree(dus.get(), list[index].keyName)) {
-        return false;
+        return record_removal::failed;
     }
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
     if (!list.empty()) {
-        return true;
+        return record_removal::deleted;
     }
     const velm::opened_key parent =
         velm::open_key(HKEY_LOCAL_MACHINE, velm::registry_keys::velm, KEY_ALL_ACCESS);
     if (parent.missing()) {
-        return true;
+        return record_removal::deleted;
     }
     // Only an empty DUS goes: keys that did not read as records (damaged ones) stay, and
-    // the failure tells the caller that product information is still there.
-    return parent.opened() &&
-           velm::delete_empty_key(parent.get(), velm::registry_keys::product_records_subkey);
+    // the caller learns that product information is still there.
+    const bool container_gone =
+        parent.opened() &&
+        velm::delete_empty_key(parent.get(), velm::registry_keys::product_records_subkey);
+    return container_gone ? record_removal::deleted : record_removal::deleted_container_kept;
 }

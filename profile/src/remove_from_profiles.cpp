@@ -132,8 +132,7 @@ bool IsVersionKeyName(const std::wstring& name) {
     if (!shaped) {
         return false;
     }
-    const std::optional<std::int32_t> number = ReadDecimal(std::wstring_view(name).substr(0, 2));
-    return number && *number >= first_listed_version;
+    return ReadDecimal(std::wstring_view(name).substr(0, 2)) >= first_listed_version;
 }
 
 std::optional<std::vector<std::wstring>> EnumerateVersionKeys(HKEY hive) {

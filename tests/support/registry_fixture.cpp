@@ -88,6 +88,24 @@ std::optional<std::wstring> read_string(HKEY root, const std::wstring& path,
     return value;
 }
 
+std::optional<std::vector<uint8_t>> read_raw(HKEY root, const std::wstring& path,
+                                             const std::wstring& name, REGSAM view) {
+    auto key = open_key(root, path, view);
+    DWORD size = 0;
+    if (!key ||
+        RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, nullptr, &size) !=
+            ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(size);
+    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, bytes.data(), &size) !=
+        ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
 std::optional<uint32_t> read_dword(HKEY root, const std::wstring& path, const std::wstring& name,
                                    REGSAM view) {
     auto key = open_key(root, path, view);

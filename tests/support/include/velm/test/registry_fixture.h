@@ -23,6 +23,9 @@ void write_raw(HKEY root, const std::wstring& path, const std::wstring& name, DW
 
 std::optional<std::wstring> read_string(HKEY root, const std::wstring& path,
                                         const std::wstring& name, REGSAM view = 0);
+// The stored bytes of a value of any type, unchanged.
+std::optional<std::vector<uint8_t>> read_raw(HKEY root, const std::wstring& path,
+                                             const std::wstring& name, REGSAM view = 0);
 std::optional<uint32_t> read_dword(HKEY root, const std::wstring& path, const std::wstring& name,
                                    REGSAM view = 0);
 bool key_exists(HKEY root, const std::wstring& path, REGSAM view = 0);
