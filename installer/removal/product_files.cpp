@@ -107,23 +107,6 @@ std::optional<VelmFilePath> CompanionOf(const VelmFilePath& path, std::int32_t k
 
 }  // namespace
 
-std::optional<VelmFilePath> ResolveItemPath(std::int32_t location, const std::wstring& fileName) {
-    std::optional<VelmFilePath> resolved = velm::profile::ResolveItemPath(location, fileName);
-    if (!resolved || (location != 1 && location != 2)) {
-        return resolved;
-    }
-    // Stored item texts end a file name at its first ",".
-    const VelmFilePath name(std::wstring_view(fileName).substr(0, fileName.find(L',')));
-    if (name.empty()) {
-        return std::nullopt;
-    }
-    if (name.is_absolute()) {
-        return name;
-    }
-    resolved->append_component(name);
-    return resolved;
-}
-
 bool IsKeptDictionaryFile(const VelmFilePath& path) {
     const velm::unique_file file(::CreateFileW(
         path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -146,7 +129,8 @@ bool DeleteProductFiles(const ProductRecord& record) {
         if (item.fileName.empty()) {
             continue;
         }
-        const std::optional<VelmFilePath> path = ResolveItemPath(item.location, item.fileName);
+        const std::optional<VelmFilePath> path =
+            velm::profile::ResolveItemPath(item.location, item.fileName);
         if (!path) {
             return false;
         }

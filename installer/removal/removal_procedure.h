@@ -38,12 +38,6 @@ bool IsOnMemoryDictionaryInUse();
 // done before stays done.
 bool RemoveProduct(const ProductRecord& record);
 
-// The full path of an item's file; none when its folder cannot be found. Locations 1 and 2
-// (VELM 34's user data root and program folder) get the file name joined like the others:
-// the folder alone would have the removal act on the folder.
-std::optional<velm::paths::VelmFilePath> ResolveItemPath(std::int32_t location,
-                                                         const std::wstring& fileName);
-
 // Whether a DIC or DAR file's header asks to keep the file when its product goes (the flag
 // word at 858 holds 1). A file that cannot be read is not kept.
 bool IsKeptDictionaryFile(const velm::paths::VelmFilePath& path);

@@ -37,21 +37,29 @@ std::optional<paths::VelmFilePath> velm34_program_folder() {
 
 }  // namespace
 
+// Stored item texts end a file name at its first ",". Locations 1 and 2 name a folder of
+// VELM 34; the item's file lies in it like the files of every other location (the folder
+// alone would have a removal act on the folder itself).
 std::optional<paths::VelmFilePath> ResolveItemPath(std::int32_t location,
                                                    const std::wstring& fileName) {
-    if (location == 1) {
-        return user_data_root();
-    }
-    if (location == 2) {
-        return velm34_program_folder();
+    const paths::VelmFilePath name(std::wstring_view(fileName).substr(0, fileName.find(L',')));
+    if (location == 1 || location == 2) {
+        std::optional<paths::VelmFilePath> folder =
+            location == 1 ? user_data_root() : velm34_program_folder();
+        if (!folder || name.empty()) {
+            return std::nullopt;
+        }
+        if (name.is_absolute()) {
+            return name;
+        }
+        folder->append_component(name);
+        return folder;
     }
     if (location < 0 || location > max_item_location) {
         return std::nullopt;
     }
-    // Stored item texts end a file name at its first ",".
-    const paths::VelmFilePath relative(std::wstring_view(fileName).substr(0, fileName.find(L',')));
     paths::location_resolver resolver;
-    return non_empty(resolver.resolve(relative, location, false));
+    return non_empty(resolver.resolve(name, location, false));
 }
 
 }  // namespace velm::profile

@@ -145,7 +145,9 @@ TEST_F(DrtLists, ItemPathsByLocation) {
         {8, L"a.dar,more", L"C:\\sys\\dar\\a.dar"},
         {8, L"D:\\abs.dar", L"D:\\abs.dar"},
         {4, L"a.dic", std::nullopt},
-        {2, L"ignored", L"C:\\base\\VELM34"},
+        {2, L"a.dic,more", L"C:\\base\\VELM34\\a.dic"},
+        {2, L"D:\\abs.dic", L"D:\\abs.dic"},
+        {2, L"", std::nullopt},
         {9, L"a", std::nullopt},
         {-1, L"a", std::nullopt},
     };
@@ -157,7 +159,7 @@ TEST_F(DrtLists, ItemPathsByLocation) {
         }
     }
     write_string(HKEY_LOCAL_MACHINE, L"Software\\Orvane\\Velm\\SETUP\\Folder", L"VELM34", L"C:\\v34");
-    EXPECT_EQ(ResolveItemPath(2, L"x")->text(), L"C:\\v34");
+    EXPECT_EQ(ResolveItemPath(2, L"x")->text(), L"C:\\v34\\x");
 }
 
 const std::wstring families = L"Software\\Orvane\\VELM\\";

@@ -4,6 +4,7 @@
 
 #include "velm/host/standin_record.h"
 #include "velm/paths/folders.h"
+#include "velm/profile/dictionary_storage.h"
 #include "velm/test/header_builder.h"
 #include "velm/test/process_fixture.h"
 #include "velm/test/registry_fixture.h"
@@ -110,6 +111,7 @@ TEST_F(ProductFiles, LockedFileStopsTheDeletion) {
 }
 
 TEST(ItemPaths, ProgramAndUserDataLocationsNameTheFile) {
+    using velm::profile::ResolveItemPath;
     scoped_key folders(HKEY_LOCAL_MACHINE, L"Software\\Orvane\\Velm\\SETUP");
     write_string(HKEY_LOCAL_MACHINE, kFolders, L"VELM34", L"C:\\v34");
     EXPECT_EQ(ResolveItemPath(2, L"a.dic,extra")->text(), L"C:\\v34\\a.dic");
