@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the bundled sample package silently with LEXINST.EXE in the demo's own Wine
 # prefix, where stand-ins make VELM 34 and VELM 21 look installed and the reference host
-# library carries out VELM 34's part, then shows what the run left behind.
+# library carries out VELM 34's part, shows what the run left behind, then removes the
+# product again with the installed removal tool and shows what is left.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -20,6 +21,10 @@ show_key() {
         NF >= 3  { name = $1; type = $2; $1 = ""; $2 = ""; sub(/^  /, ""); print "    " name " = " $0 }
     ' | indent
 }
+# The same, or "(none)" when the key does not exist.
+show_key_or_none() {
+    if reg32 query "$1" >/dev/null 2>&1; then show_key "$1"; else echo "  (none)"; fi
+}
 
 echo "Preparing the demo Wine prefix (build/demo-prefix) ..."
 "$root/scripts/wine-prefix.sh" create
@@ -34,6 +39,10 @@ mkdir -p "$velm34"
 cp "$bin/refhost/VELM34DL.DLL" "$velm34/"
 reg32 add 'HKLM\Software\Orvane\Velm\SETUP\Folder' /v VELM34 /t REG_SZ \
     /d 'C:\Program Files (x86)\Orvane\VELM34' /f >/dev/null
+# VELM's own folder, which the removal checks it may write to.
+mkdir -p "$drive_c/Program Files (x86)/Orvane/VELM"
+reg32 add 'HKLM\Software\Orvane\Velm\SETUP\Folder' /v VELM /t REG_SZ \
+    /d 'C:\Program Files (x86)\Orvane\VELM' /f >/dev/null
 
 # The package: its texts from demo/package, its dictionaries made now by the header builder.
 package="$drive_c/velmdemo"
@@ -64,7 +73,33 @@ section "Electronic dictionaries (current user)"
 show_key 'HKCU\Software\Orvane\VELM\DRT\1.0'
 section "Product record"
 show_key 'HKLM\Software\Orvane\VELM\DUS'
+uninstall_entry='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+uninstall_entry="$uninstall_entry\\{5A1C0E42-9B7D-4F36-A8E1-2D64C7B39F05}"
 section "Removal tool's uninstall entry"
-show_key 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\{5A1C0E42-9B7D-4F36-A8E1-2D64C7B39F05}'
+show_key "$uninstall_entry"
+
+product_id=$(sed -n 's/^ProductID=//p' "$root/demo/package/SETUP.INI" | tr -d '\r')
+tool='C:\Program Files (x86)\Orvane\VELMDUS\LEXINST.EXE'
+section "Removing: $tool /U /S /P=$product_id"
+status=0
+wine "$tool" /U /S "/P=$product_id" || status=$?
+echo "  exit code: $status"
+
+section "Dictionary files left in the user folders"
+files=$(cd "$appdata" && find Orvane -type f 2>/dev/null | sort)
+if [ -n "$files" ]; then echo "$files" | indent; else echo "  (none)"; fi
+section "Dictionary sets and lists of the VELM 34 profile (current user)"
+show_key_or_none 'HKCU\Software\Orvane\VELM\34.0\Profile'
+section "Electronic dictionaries (current user)"
+show_key_or_none 'HKCU\Software\Orvane\VELM\DRT\1.0'
+section "Product records"
+show_key_or_none 'HKLM\Software\Orvane\VELM\DUS'
+section "Removal tool's uninstall entry"
+show_key_or_none "$uninstall_entry"
+section "Files scheduled for deletion at the next restart"
+wine reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+    /v PendingFileRenameOperations 2>/dev/null | iconv -f CP932 -t UTF-8 | sed 's/\r$//' |
+    sed -n 's/.*REG_MULTI_SZ *//p' | sed 's/\\0\\0/\n/g; s/\\0$//' | sed 's/^\\??\\//' |
+    sed '/^$/d' | indent
 
 "$root/scripts/wine-prefix.sh" stop

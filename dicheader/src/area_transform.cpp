@@ -1,7 +1,5 @@
 #include "velm/common_file_header/area_transform.h"
 
-#include "velm/crypt/md5.h"
-
 namespace velm::common_file_header {
 namespace {
 
@@ -43,8 +41,7 @@ void apply_area_transform(std::uint8_t* data, std::size_t length, const std::uin
         return;
     }
     std::uint8_t keystream[16];
-    crypt::detail::md5_logic<crypt::detail::crypt_impl> md5;
-    md5.digest(key, static_cast<std::uint32_t>(key_length), keystream);
+    fill_area_keystream<crypt::detail::crypt_impl>(key, key_length, keystream);
     for (std::size_t i = 0; i < length; ++i) {
         data[i] ^= keystream[i % 16];
     }

@@ -216,10 +216,16 @@ VELM_INNER access_result inner_accessor_base<Table>::check(std::uint32_t check_b
 
 VELM_INNER std::int32_t inner_accessor_base<Table>::kind() { return Table::kind; }
 
+// A query with a plain answer: opening the test stream can run out of memory, and that
+// means "not writable" rather than an exception in the caller's capability check.
 VELM_INNER bool inner_accessor_base<Table>::is_writable() {
-    bool can_read = false;
-    bool can_write = false;
-    return file_->query_access(can_read, can_write) && can_write;
+    try {
+        bool can_read = false;
+        bool can_write = false;
+        return file_->query_access(can_read, can_write) && can_write;
+    } catch (...) {
+        return false;
+    }
 }
 
 // --- checks ---

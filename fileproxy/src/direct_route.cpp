@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <vector>
 
 namespace velm_file_proxy::detail {
@@ -32,35 +31,41 @@ std::unique_ptr<direct_stream> stream_over(velm::unique_file file) {
     return std::make_unique<direct_stream>(direct_device(std::move(file)));
 }
 
-// The number of bytes to overwrite; 0 when the file cannot be read.
-std::uint64_t readable_size(const std::wstring& path) {
-    velm::unique_file file = open_handle(path, GENERIC_READ, OPEN_EXISTING);
-    LARGE_INTEGER size;
-    if (!file || !::GetFileSizeEx(file.get(), &size)) {
-        return 0;
-    }
-    return static_cast<std::uint64_t>(size.QuadPart);
-}
-
 // Replaces the content by as many zero bytes, so the dictionary's words do not linger in
-// the freed clusters. Skipped when the file cannot be opened for writing.
-void overwrite_with_zeros(const std::wstring& path, std::uint64_t size) {
-    velm::unique_file file = open_handle(path, GENERIC_WRITE, TRUNCATE_EXISTING);
-    if (!file) {
+// the freed clusters. Best effort: the file goes in any case once it is marked.
+void overwrite_with_zeros(HANDLE file) {
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(file, &size) || ::SetFilePointer(file, 0, nullptr, FILE_BEGIN) != 0) {
         return;
     }
+    auto left = static_cast<std::uint64_t>(size.QuadPart);
     const std::vector<char> zeros(64 * 1024, '\0');
-    while (size > 0) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::uint64_t>(size, zeros.size()));
+    while (left > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::uint64_t>(left, zeros.size()));
         DWORD written = 0;
-        if (!::WriteFile(file.get(), zeros.data(), chunk, &written, nullptr) || written == 0) {
+        if (!::WriteFile(file, zeros.data(), chunk, &written, nullptr) || written == 0) {
             return;
         }
-        size -= written;
+        left -= written;
     }
+    // The zeros must reach the disk before the deletion lets the cache drop them.
+    ::FlushFileBuffers(file);
+}
+
+bool mark_for_deletion(HANDLE file) {
+    FILE_DISPOSITION_INFO disposition{TRUE};
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &disposition,
+                                        sizeof disposition) != FALSE;
 }
 
 bool is_gone(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// A file that went meanwhile is deleted as far as the caller is concerned.
+void throw_unless_gone(DWORD error) {
+    if (!is_gone(error)) {
+        throw stream_failure(texts::cannot_delete());
+    }
+}
 
 }  // namespace
 
@@ -76,18 +81,40 @@ std::unique_ptr<std::ostream> direct_open_output(const std::wstring& path, bool 
 }
 
 void direct_remove(const std::wstring& path) {
-    if (::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
         return;
     }
-    const std::uint64_t size = readable_size(path);
-    // The read-only attribute goes first: it would keep the overwrite from opening the
-    // file, and a read-only dictionary must not be left readable in the freed space either.
-    std::error_code ignored;
-    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add, ignored);
-    overwrite_with_zeros(path, size);
-    if (!::DeleteFileW(path.c_str()) && !is_gone(::GetLastError())) {
-        throw stream_failure(texts::cannot_delete());
+    // Delete access first: a file that someone holds without delete sharing is refused
+    // here, before anything about it has changed.
+    const velm::unique_file doomed = open_handle(path, DELETE, OPEN_EXISTING);
+    if (!doomed) {
+        throw_unless_gone(::GetLastError());
+        return;
+    }
+    // A read-only file can be neither written nor marked; the attribute comes back if the
+    // deletion is refused after all.
+    const bool read_only = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (read_only && !::SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+        throw_unless_gone(::GetLastError());
+        return;
+    }
+    // Opened before the mark, which lets no new handle in. A file this process may delete
+    // but not write goes unwiped.
+    velm::unique_file writer = open_handle(path, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+    // Marked first, wiped second: a file that cannot be deleted is never wiped. It goes when
+    // the last handle closes.
+    if (!mark_for_deletion(doomed.get())) {
+        const DWORD error = ::GetLastError();
+        writer.reset();
+        if (read_only) {
+            ::SetFileAttributesW(path.c_str(), attributes);
+        }
+        throw_unless_gone(error);
+        return;
+    }
+    if (writer) {
+        overwrite_with_zeros(writer.get());
     }
 }
 

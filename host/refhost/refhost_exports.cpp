@@ -91,9 +91,9 @@ int32_t WINAPI SetDicSetNo(int32_t n) {
     g_request.dicSetNo = n;
     return 1;
 }
-const wchar_t* WINAPI GetURL() {
+int32_t WINAPI GetURL() {
     Record("GetURL");
-    return L"";
+    return 0;
 }
 int32_t WINAPI SetURLW(const wchar_t* url) {
     Record("SetURLW", Utf8(url));

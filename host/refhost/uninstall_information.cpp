@@ -1,11 +1,11 @@
 #include "uninstall_information.h"
 
 #include "product_record_store.h"
-#include "removal_registry.h"
 
 #include "mirsel/ravisk_interface.h"
 #include "velm/proc_address.h"
-#include "velm/profile/registry_access.h"
+#include "velm/registry.h"
+#include "velm/registry_keys.h"
 #include "velm/unique_resource.h"
 
 #include <windows.h>
@@ -14,13 +14,12 @@
 namespace refhost {
 namespace {
 
-using velm::profile::CreateKey;
-using velm::profile::opened_key;
-using velm::profile::WriteText;
+using velm::create_key;
+using velm::opened_key;
+using velm::write_text;
+namespace keys = velm::registry_keys;
+namespace values = velm::registry_values;
 
-constexpr wchar_t kUninstallKey[] =
-    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\{5A1C0E42-9B7D-4F36-A8E1-"
-    L"2D64C7B39F05}";
 constexpr wchar_t kRemovalToolName[] = L"LEXINST.EXE";
 constexpr wchar_t kUpdateLibraryName[] = L"MIRSEL.DLL";
 
@@ -61,10 +60,11 @@ bool PlaceRemovalTool(const std::wstring& folder) {
     if (::GetFileAttributesW(library.c_str()) != INVALID_FILE_ATTRIBUTES) {
         ::CopyFileW(library.c_str(), (folder + kUpdateLibraryName).c_str(), FALSE);
     }
-    opened_key entry = CreateKey(HKEY_LOCAL_MACHINE, kUninstallKey);
-    return entry.opened() && WriteText(entry.get(), L"DisplayName", L"VELM辞書・辞典の削除") &&
-           WriteText(entry.get(), L"InstallLocation", folder) &&
-           WriteText(entry.get(), L"UninstallString", L"\"" + tool + L"\" /U");
+    opened_key entry =
+        create_key(HKEY_LOCAL_MACHINE, keys::removal_tool_uninstall, KEY_ALL_ACCESS);
+    return entry.opened() && write_text(entry.get(), L"DisplayName", L"VELM辞書・辞典の削除") &&
+           write_text(entry.get(), values::install_location, folder) &&
+           write_text(entry.get(), values::uninstall_string, L"\"" + tool + L"\" /U");
 }
 
 // Registers the product with the online-update service through the library next to the
@@ -87,7 +87,7 @@ bool RegisterOnlineUpdate(int version, const std::wstring& settingFile, ProductR
 }
 
 bool WriteRecord(ProductRecord& record) {
-    opened_key dus = CreateKey(HKEY_LOCAL_MACHINE, removal_registry::dus_key);
+    opened_key dus = create_key(HKEY_LOCAL_MACHINE, keys::product_records, KEY_ALL_ACCESS);
     if (!dus.opened()) {
         return false;
     }

@@ -1,7 +1,9 @@
 #include "user_lists.h"
 
 #include "velm/profile/element_names.h"
-#include "velm/profile/registry_access.h"
+#include "velm/registry.h"
+#include "velm/registry_keys.h"
+#include "velm/text_compare.h"
 
 #include <optional>
 #include <vector>
@@ -10,9 +12,15 @@ namespace refhost {
 namespace {
 
 using namespace velm::profile;
+using velm::create_key;
+using velm::opened_key;
+using velm::read_dword;
+using velm::read_text;
+using velm::value_exists;
+using velm::write_dword;
+using velm::write_text;
 
 constexpr size_t kEntryBufferChars = 520;
-constexpr wchar_t kDrtListKey[] = L"Software\\Orvane\\VELM\\DRT\\1.0";
 constexpr wchar_t kDefaultProfile[] = L"Default";
 
 std::wstring ProfileKeyPath(int version) {
@@ -21,20 +29,21 @@ std::wstring ProfileKeyPath(int version) {
 
 // The profile subkeys of the version; a user without any profile gets one.
 std::optional<std::vector<std::wstring>> ProfileNames(int version) {
-    opened_key profiles = CreateKey(HKEY_CURRENT_USER, ProfileKeyPath(version));
+    opened_key profiles =
+        create_key(HKEY_CURRENT_USER, ProfileKeyPath(version), KEY_ALL_ACCESS);
     if (!profiles.opened()) {
         return std::nullopt;
     }
-    const uint32_t number = ReadDword(profiles.get(), L"Number").value_or(0);
+    const uint32_t number = read_dword(profiles.get(), L"Number").value_or(0);
     std::vector<std::wstring> names;
     for (uint32_t i = 0; i < number; ++i) {
-        if (auto name = ReadText(profiles.get(), L"File" + std::to_wstring(i), 261)) {
+        if (auto name = read_text(profiles.get(), L"File" + std::to_wstring(i), 261)) {
             names.push_back(*name);
         }
     }
     if (names.empty()) {
-        if (!WriteDword(profiles.get(), L"Number", 1) ||
-            !WriteText(profiles.get(), L"File0", kDefaultProfile)) {
+        if (!write_dword(profiles.get(), L"Number", 1) ||
+            !write_text(profiles.get(), L"File0", kDefaultProfile)) {
             return std::nullopt;
         }
         names.push_back(kDefaultProfile);
@@ -42,20 +51,15 @@ std::optional<std::vector<std::wstring>> ProfileNames(int version) {
     return names;
 }
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
 // Puts the entry under the first free element name, unless an element holds it already.
 bool AppendEntry(HKEY key, const std::vector<std::wstring>& names, const std::wstring& entry) {
     for (const auto& name : names) {
-        const auto present = ReadText(key, name, kEntryBufferChars);
-        if (present && SameText(*present, entry)) {
+        const auto present = read_text(key, name, kEntryBufferChars);
+        if (present && velm::equal_ignoring_case(*present, entry)) {
             return true;
         }
-        if (!ValueExists(key, name)) {
-            return WriteText(key, name, entry);
+        if (!value_exists(key, name)) {
+            return write_text(key, name, entry);
         }
     }
     return false;  // the list is full
@@ -77,8 +81,9 @@ bool AddToEveryProfile(int version, const std::wstring& subkey,
         return false;
     }
     for (const auto& profile : *profiles) {
-        opened_key list = CreateKey(HKEY_CURRENT_USER,
-                                    ProfileKeyPath(version) + L'\\' + profile + L'\\' + subkey);
+        opened_key list = create_key(
+            HKEY_CURRENT_USER, ProfileKeyPath(version) + L'\\' + profile + L'\\' + subkey,
+            KEY_ALL_ACCESS);
         if (!list.opened() || !AppendEntry(list.get(), names, entry)) {
             return false;
         }
@@ -109,22 +114,23 @@ bool AddToAssociationDictionaries(int version, int location, const std::wstring&
 
 bool AddElectronicDictionary(const std::wstring& fullPath, const std::wstring& title,
                              int32_t type) {
-    opened_key list = CreateKey(HKEY_CURRENT_USER, kDrtListKey);
+    opened_key list =
+        create_key(HKEY_CURRENT_USER, velm::registry_keys::drt_registrations, KEY_ALL_ACCESS);
     if (!list.opened()) {
         return false;
     }
-    const uint32_t count = ReadDword(list.get(), L"Count").value_or(0);
+    const uint32_t count = read_dword(list.get(), L"Count").value_or(0);
     for (uint32_t i = 0; i < count; ++i) {
-        const auto file = ReadText(list.get(), L"File" + std::to_wstring(i), 261);
-        if (file && SameText(*file, fullPath)) {
+        const auto file = read_text(list.get(), L"File" + std::to_wstring(i), 261);
+        if (file && velm::equal_ignoring_case(*file, fullPath)) {
             return true;
         }
     }
     const std::wstring index = std::to_wstring(count);
-    return WriteText(list.get(), L"File" + index, fullPath) &&
-           WriteText(list.get(), L"Title" + index, title) &&
-           WriteDword(list.get(), L"Type" + index, static_cast<uint32_t>(type)) &&
-           WriteDword(list.get(), L"Count", count + 1);
+    return write_text(list.get(), L"File" + index, fullPath) &&
+           write_text(list.get(), L"Title" + index, title) &&
+           write_dword(list.get(), L"Type" + index, static_cast<uint32_t>(type)) &&
+           write_dword(list.get(), L"Count", count + 1);
 }
 
 }  // namespace refhost

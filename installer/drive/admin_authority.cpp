@@ -3,10 +3,10 @@
 // DRT dictionaries the machine-wide DRT registrations, can be written.
 #include "host_library.h"
 
-#include "drt_registrations_key.h"
-
 #include "velm/paths/file_system.h"
 #include "velm/paths/folders.h"
+#include "velm/registry.h"
+#include "velm/registry_keys.h"
 
 namespace {
 
@@ -27,7 +27,8 @@ bool RegisteredFolderWritable(const wchar_t* name, bool create) {
 bool VersionFoldersWritable(int version) {
     switch (version) {
     case 20:
-        return RegisteredFolderWritable(L"VelmDIC", true) && RegisteredFolderWritable(L"Velm20", false);
+        return RegisteredFolderWritable(L"VelmDIC", true) &&
+               RegisteredFolderWritable(L"Velm20", false);
     case 19:
         return RegisteredFolderWritable(L"Velm19", false);
     case 18:
@@ -44,7 +45,10 @@ bool DrtDestinationsWritable() {
     if (folder.empty()) {
         folder = RegisteredFolder(L"Velm");
     }
-    return velm::paths::test_write_access(folder, true) && OpenOrCreateDrtRegistrationsKey();
+    return velm::paths::test_write_access(folder, true) &&
+           velm::create_key(HKEY_LOCAL_MACHINE, velm::registry_keys::drt_registrations,
+                            KEY_ALL_ACCESS)
+               .opened();
 }
 
 }  // namespace

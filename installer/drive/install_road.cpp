@@ -16,9 +16,10 @@
 
 namespace {
 
-// True when installing may go on: the agreement was accepted, or there is none to show.
-// A declined agreement shows the cancellation notice; a missing one records message 8.
-enum class Agreement { accepted, declined, missing };
+// Whether installing may go on: the agreement was accepted, or there is none to show.
+// Declining is the user's choice; an agreement that could not be shown at all (the
+// dialog recorded why) is a failure, never a decline.
+enum class Agreement { accepted, declined, missing, failed };
 
 Agreement ShowAgreement(const CPropertyListW& request) {
     if (request.license.empty() || GetRunSettings().silentMode) {
@@ -29,7 +30,14 @@ Agreement ShowAgreement(const CPropertyListW& request) {
     }
     CLicenseDlg dialog;
     dialog.SetLicenseFile(request.license);
-    return dialog.DoModal() == IDOK ? Agreement::accepted : Agreement::declined;
+    switch (dialog.DoModal()) {
+        case IDOK:
+            return Agreement::accepted;
+        case -1:
+            return Agreement::failed;
+        default:
+            return Agreement::declined;
+    }
 }
 
 // ShellExecuteW reports success with a value above 32; 32 itself is one of its errors
@@ -54,6 +62,8 @@ int InstallWith(HostLibraryList& hosts, int version, const CPropertyListW& reque
     switch (ShowAgreement(request)) {
         case Agreement::missing:
             RecordMessage(message_code::agreement_missing);
+            return 1;
+        case Agreement::failed:
             return 1;
         case Agreement::declined:
             ShowCancellationNotice();

@@ -1,9 +1,7 @@
 #include "product_record_store.h"
 
-#include "removal_registry.h"
-#include "velm/profile/registry_access.h"
-
-namespace profile = velm::profile;
+#include "velm/registry.h"
+#include "velm/registry_keys.h"
 
 namespace {
 
@@ -55,11 +53,11 @@ bool replace_group(HKEY dus, const ProductRecordList& list, const std::vector<st
         return false;
     }
     if (!WriteProductRecord(dus, *name, winner, false)) {
-        profile::DeleteSubkeyTree(dus, *name);
+        velm::delete_tree(dus, *name);
         return false;
     }
     for (const std::size_t i : group) {
-        if (!profile::DeleteSubkeyTree(dus, list[i].keyName)) {
+        if (!velm::delete_tree(dus, list[i].keyName)) {
             return false;
         }
     }
@@ -73,13 +71,14 @@ bool ConsolidateProductRecords(ProductRecordList& list) {
         return false;
     }
     const std::vector<std::vector<std::size_t>> groups = group_by_product(list);
-    profile::opened_key dus;
+    velm::opened_key dus;
     for (const std::vector<std::size_t>& group : groups) {
         if (group.size() < 2) {
             continue;
         }
         if (!dus.opened()) {
-            dus = profile::OpenKey(HKEY_LOCAL_MACHINE, removal_registry::dus_key, KEY_ALL_ACCESS);
+            dus = velm::open_key(HKEY_LOCAL_MACHINE, velm::registry_keys::product_records,
+                                 KEY_ALL_ACCESS);
             if (!dus.opened()) {
                 return false;
             }

@@ -156,7 +156,8 @@ bool DeleteProductFiles(const ProductRecord& record) {
         if (!DeleteOneFile(*path)) {
             return false;
         }
-        if (const auto companion = CompanionOf(*path, item.kind); companion && companion->exists()) {
+        const std::optional<VelmFilePath> companion = CompanionOf(*path, item.kind);
+        if (companion && companion->exists()) {
             DeleteOneFile(*companion);  // a companion left behind does not fail the removal
         }
     }

@@ -1,47 +1,46 @@
 #include "product_record.h"
 
-#include "velm/profile/text_compare.h"
+#include "velm/text_compare.h"
 
-using velm::profile::EqualIgnoringCase;
+#include <algorithm>
+
+using velm::equal_ignoring_case;
 
 std::vector<std::wstring> OnlineUpdateNames(const ProductRecord& record) {
     std::vector<std::wstring> names;
     std::wstring_view rest = record.onlineUpdateNames;
     while (!rest.empty()) {
-        const std::size_t end = rest.find(L'\0');
-        const std::wstring_view name = rest.substr(0, end);
-        if (name.empty()) {
-            break;
+        const std::size_t end = std::min(rest.find(L'\0'), rest.size());
+        if (end > 0) {
+            names.emplace_back(rest.substr(0, end));
         }
-        names.emplace_back(name);
-        if (end == std::wstring_view::npos) {
-            break;
-        }
-        rest.remove_prefix(end + 1);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
     }
     return names;
 }
 
 void AppendOnlineUpdateName(ProductRecord& record, std::wstring_view name) {
     if (name.empty()) {
-        return;  // an empty name would end the block early and hide the names after it
+        return;  // an empty name is no name
     }
-    std::wstring block;
-    for (const std::wstring& kept : OnlineUpdateNames(record)) {
-        block += kept;
+    // The block's final terminators go and come back after the new name; whatever the
+    // block held before them stays as it was.
+    std::wstring& block = record.onlineUpdateNames;
+    const std::size_t held = block.find_last_not_of(L'\0');
+    block.resize(held == std::wstring::npos ? 0 : held + 1);
+    if (!block.empty()) {
         block += L'\0';
     }
     block += name;
     block += L'\0';
     block += L'\0';
-    record.onlineUpdateNames = std::move(block);
 }
 
 namespace {
 
 bool holds_online_update_name(const ProductRecord& record, const std::wstring& name) {
     for (const std::wstring& held : OnlineUpdateNames(record)) {
-        if (EqualIgnoringCase(held, name)) {
+        if (equal_ignoring_case(held, name)) {
             return true;
         }
     }
@@ -51,7 +50,7 @@ bool holds_online_update_name(const ProductRecord& record, const std::wstring& n
 ProductItem* same_file(ProductItems& items, const ProductItem& wanted) {
     for (ProductItem& item : items) {
         if (item.location == wanted.location && item.kind == wanted.kind &&
-            EqualIgnoringCase(item.fileName, wanted.fileName)) {
+            equal_ignoring_case(item.fileName, wanted.fileName)) {
             return &item;
         }
     }
@@ -64,7 +63,7 @@ bool repeats(const ProductItem& later, const ProductItem& kept) {
     return later.location == kept.location &&
            (later.registrationNumber == 0 ||
             later.registrationNumber == kept.registrationNumber) &&
-           EqualIgnoringCase(later.fileName, kept.fileName);
+           equal_ignoring_case(later.fileName, kept.fileName);
 }
 
 }  // namespace

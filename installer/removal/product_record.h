@@ -19,9 +19,9 @@ struct ProductRecord {
     std::wstring productId;
     std::wstring productName;
     std::wstring date;
-    // The names registered with the online-update service as one multi-string block: each
-    // name ended by a null character, the block ended by one more; empty when there are
-    // none.
+    // The names registered with the online-update service as one multi-string block, kept
+    // exactly as stored: each name ended by a null character, the block ended by one more;
+    // an empty string inside it ends nothing. Empty when there are none.
     std::wstring onlineUpdateNames;
     ProductItems items;
     // The record's subkey under DUS.
@@ -30,8 +30,9 @@ struct ProductRecord {
 
 using ProductRecordList = std::vector<ProductRecord>;
 
-// The names of the block in order; the block ends at its first empty name.
+// The non-empty names of the whole block, in order.
 std::vector<std::wstring> OnlineUpdateNames(const ProductRecord& record);
+// Adds the name at the end of the block, keeping everything the block held.
 void AppendOnlineUpdateName(ProductRecord& record, std::wstring_view name);
 
 // Folds other into target: the target takes other's product name, the online-update names

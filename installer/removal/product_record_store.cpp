@@ -1,11 +1,12 @@
 #include "product_record_store.h"
 
-#include "removal_registry.h"
-#include "velm/profile/registry_access.h"
+#include "velm/registry.h"
+#include "velm/registry_keys.h"
 
 #include <cstdio>
 
 namespace profile = velm::profile;
+namespace values = velm::registry_values;
 
 namespace {
 
@@ -16,38 +17,26 @@ constexpr std::size_t record_text_chars = 520;
 constexpr std::size_t record_name_buffer = record_key_name_length + 1;
 
 std::wstring item_value_name(std::size_t number) {
-    return removal_registry::item_value_prefix + std::to_wstring(number);
+    return values::product_item_prefix + std::to_wstring(number);
 }
 
-// The online-update block as the installation wrote it. Missing is an empty block;
-// another type, an odd size or a block whose first name is empty spoil the record.
+// The online-update block exactly as the installation wrote it: the record is written
+// back with it, and every name in it is one the removal must unregister. Missing is an
+// empty block; another type, an odd size or a block whose first name is empty spoil the
+// record.
 std::optional<std::wstring> read_online_update_block(HKEY key) {
-    DWORD type = 0;
-    const LONG probe = ::RegQueryValueExW(key, removal_registry::online_update_value, nullptr,
-                                          &type, nullptr, nullptr);
-    if (probe == ERROR_FILE_NOT_FOUND) {
+    const wchar_t* const value_name = values::product_online_update;
+    if (!velm::value_exists(key, value_name)) {
         return std::wstring();
     }
-    const std::optional<profile::raw_value> value =
-        profile::ReadRaw(key, removal_registry::online_update_value);
-    if (probe != ERROR_SUCCESS || !value || value->type != REG_MULTI_SZ ||
-        value->bytes.size() % sizeof(wchar_t) != 0) {
+    const std::optional<velm::raw_value> value = velm::read_binary(key, value_name);
+    if (!value || value->type != REG_MULTI_SZ || value->bytes.size() % sizeof(wchar_t) != 0) {
         return std::nullopt;
     }
-    std::wstring data(value->bytes.size() / sizeof(wchar_t), L'\0');
-    std::copy(value->bytes.begin(), value->bytes.end(), reinterpret_cast<std::uint8_t*>(data.data()));
-    if (data.empty() || data.front() == L'\0') {
+    std::wstring block = velm::utf16_units(value->bytes);
+    if (block.empty() || block.front() == L'\0') {
         return std::nullopt;
     }
-    // Kept as a well-formed block even when the stored data lacks its final terminators.
-    ProductRecord names;
-    names.onlineUpdateNames = std::move(data);
-    std::wstring block;
-    for (const std::wstring& name : OnlineUpdateNames(names)) {
-        block += name;
-        block += L'\0';
-    }
-    block += L'\0';
     return block;
 }
 
@@ -60,23 +49,23 @@ std::wstring today() {
 }
 
 bool write_values(HKEY key, const ProductRecord& record) {
-    if (!profile::WriteText(key, removal_registry::product_id_value, record.productId) ||
-        !profile::WriteText(key, removal_registry::product_name_value, record.productName) ||
-        !profile::WriteText(key, removal_registry::date_value, record.date)) {
+    if (!velm::write_text(key, values::product_id, record.productId) ||
+        !velm::write_text(key, values::product_name, record.productName) ||
+        !velm::write_text(key, values::product_date, record.date)) {
         return false;
     }
     if (!record.onlineUpdateNames.empty()) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(record.onlineUpdateNames.data());
-        const profile::raw_value block{
-            REG_MULTI_SZ,
-            {bytes, bytes + record.onlineUpdateNames.size() * sizeof(wchar_t)}};
-        if (!profile::WriteRaw(key, removal_registry::online_update_value, block)) {
+        const std::span<const std::uint8_t> block(
+            bytes, record.onlineUpdateNames.size() * sizeof(wchar_t));
+        if (!velm::write_binary(key, values::product_online_update, block,
+                                REG_MULTI_SZ)) {
             return false;
         }
     }
     for (std::size_t i = 0; i < record.items.size(); ++i) {
         const std::optional<std::wstring> text = profile::FormatProductItem(record.items[i]);
-        if (!text || !profile::WriteText(key, item_value_name(i + 1), *text)) {
+        if (!text || !velm::write_text(key, item_value_name(i + 1), *text)) {
             return false;
         }
     }
@@ -89,18 +78,18 @@ bool ReadProductRecord(HKEY dus, const std::wstring& subkey, ProductRecord& reco
     record.productId.clear();
     record.productName.clear();
     record.items.clear();
-    const profile::opened_key key = profile::OpenKey(dus, subkey, KEY_READ);
+    const velm::opened_key key = velm::open_key(dus, subkey, KEY_READ);
     if (!key.opened()) {
         return false;
     }
-    const auto id = profile::ReadText(key.get(), removal_registry::product_id_value, record_text_chars);
-    const auto name = profile::ReadText(key.get(), removal_registry::product_name_value, record_text_chars);
+    const auto id = velm::read_text(key.get(), values::product_id, record_text_chars);
+    const auto name = velm::read_text(key.get(), values::product_name, record_text_chars);
     if (!id || !name) {
         return false;
     }
     record.productId = *id;
     record.productName = *name;
-    record.date = profile::ReadText(key.get(), removal_registry::date_value, record_text_chars)
+    record.date = velm::read_text(key.get(), values::product_date, record_text_chars)
                       .value_or(unknown_date);
     const std::optional<std::wstring> block = read_online_update_block(key.get());
     if (!block) {
@@ -108,7 +97,7 @@ bool ReadProductRecord(HKEY dus, const std::wstring& subkey, ProductRecord& reco
     }
     record.onlineUpdateNames = *block;
     for (std::size_t number = 1;; ++number) {
-        const auto text = profile::ReadText(key.get(), item_value_name(number), record_text_chars);
+        const auto text = velm::read_text(key.get(), item_value_name(number), record_text_chars);
         if (!text) {
             return true;
         }
@@ -122,15 +111,15 @@ bool ReadProductRecord(HKEY dus, const std::wstring& subkey, ProductRecord& reco
 
 bool LoadProductRecords(ProductRecordList& list) {
     list.clear();
-    const profile::opened_key dus =
-        profile::OpenKey(HKEY_LOCAL_MACHINE, removal_registry::dus_key, KEY_READ);
+    const velm::opened_key dus =
+        velm::open_key(HKEY_LOCAL_MACHINE, velm::registry_keys::product_records, KEY_READ);
     if (dus.missing()) {
         return true;
     }
     if (!dus.opened()) {
         return false;
     }
-    const profile::subkey_listing listing = profile::ListSubkeys(dus.get(), record_name_buffer);
+    const velm::subkey_listing listing = velm::list_subkeys(dus.get(), record_name_buffer);
     for (const std::wstring& name : listing.names) {
         ProductRecord record;
         if (ReadProductRecord(dus.get(), name, record)) {
@@ -141,16 +130,23 @@ bool LoadProductRecords(ProductRecordList& list) {
     return listing.complete;
 }
 
+bool IsRecordKeyName(std::wstring_view name) {
+    return !name.empty() && name.size() <= record_key_name_length &&
+           name.find_first_not_of(record_key_alphabet) == std::wstring_view::npos;
+}
+
 bool WriteProductRecord(HKEY dus, const std::wstring& name, ProductRecord& record,
                         bool refreshDate) {
-    if (name.empty() || record.productId.empty() || record.productName.empty() ||
+    // The name is deleted with everything below it before the record is written: only a
+    // record's own key name may come here, never a path into other keys.
+    if (!IsRecordKeyName(name) || record.productId.empty() || record.productName.empty() ||
         record.items.empty()) {
         return false;
     }
-    if (!profile::DeleteSubkeyTree(dus, name)) {
+    if (!velm::delete_tree(dus, name)) {
         return false;
     }
-    const profile::opened_key key = profile::CreateKey(dus, name);
+    const velm::opened_key key = velm::create_key(dus, name, KEY_ALL_ACCESS);
     if (!key.opened()) {
         return false;
     }
@@ -160,32 +156,31 @@ bool WriteProductRecord(HKEY dus, const std::wstring& name, ProductRecord& recor
     return write_values(key.get(), record);
 }
 
-bool RemoveProductRecord(ProductRecordList& list, std::size_t index) {
+record_removal RemoveProductRecord(ProductRecordList& list, std::size_t index) {
     if (index >= list.size()) {
-        return false;
+        return record_removal::failed;
     }
-    const profile::opened_key dus =
-        profile::OpenKey(HKEY_LOCAL_MACHINE, removal_registry::dus_key, KEY_ALL_ACCESS);
+    const velm::opened_key dus =
+        velm::open_key(HKEY_LOCAL_MACHINE, velm::registry_keys::product_records, KEY_ALL_ACCESS);
     if (!dus.opened() && !dus.missing()) {
-        return false;
+        return record_removal::failed;
     }
-    if (dus.opened() && !profile::DeleteSubkeyTree(dus.get(), list[index].keyName)) {
-        return false;
+    if (dus.opened() && !velm::delete_tree(dus.get(), list[index].keyName)) {
+        return record_removal::failed;
     }
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
     if (!list.empty()) {
-        return true;
+        return record_removal::deleted;
     }
-    const profile::opened_key velm =
-        profile::OpenKey(HKEY_LOCAL_MACHINE, removal_registry::velm_key, KEY_ALL_ACCESS);
-    if (velm.missing()) {
-        return true;
-    }
-    if (!velm.opened()) {
-        return false;
+    const velm::opened_key parent =
+        velm::open_key(HKEY_LOCAL_MACHINE, velm::registry_keys::velm, KEY_ALL_ACCESS);
+    if (parent.missing()) {
+        return record_removal::deleted;
     }
     // Only an empty DUS goes: keys that did not read as records (damaged ones) stay, and
-    // the failure tells the caller that product information is still there.
-    const LONG result = ::RegDeleteKeyW(velm.get(), removal_registry::dus_subkey);
-    return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+    // the caller learns that product information is still there.
+    const bool container_gone =
+        parent.opened() &&
+        velm::delete_empty_key(parent.get(), velm::registry_keys::product_records_subkey);
+    return container_gone ? record_removal::deleted : record_removal::deleted_container_kept;
 }

@@ -9,9 +9,14 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
-// Key names of records: at most 8 characters; new ones have exactly 8.
+// Key names of records: at most 8 characters of the alphabet; new ones have exactly 8.
 inline constexpr std::size_t record_key_name_length = 8;
+inline constexpr std::wstring_view record_key_alphabet = L"0123456789abcdefghijklmnopqrstuvwxyz";
+
+// Whether the text can name a record's key: 1 to 8 characters of the alphabet.
+bool IsRecordKeyName(std::wstring_view name);
 
 // Reads the record stored under the subkey of the DUS key. Fails for a record that lacks
 // its ID or name, holds a damaged online-update block or an invalid item.
@@ -23,8 +28,9 @@ bool ReadProductRecord(HKEY dus, const std::wstring& subkey, ProductRecord& reco
 bool LoadProductRecords(ProductRecordList& list);
 
 // Writes the record under the subkey anew (anything there before is deleted). With
-// refreshDate the record's date becomes today's. Fails for an empty name, ID or product
-// name, a record without items, an item that cannot be stored, or any registry error.
+// refreshDate the record's date becomes today's. Fails for a name that is no record key
+// name, an empty ID or product name, a record without items, an item that cannot be
+// stored, or any registry error.
 bool WriteProductRecord(HKEY dus, const std::wstring& name, ProductRecord& record,
                         bool refreshDate);
 
@@ -32,9 +38,17 @@ bool WriteProductRecord(HKEY dus, const std::wstring& name, ProductRecord& recor
 // exists yet; none when the registry cannot tell.
 std::optional<std::wstring> NewRecordKeyName(HKEY dus);
 
+// What removing a record did.
+enum class record_removal {
+    failed,                  // no such record, or its key is still there
+    deleted,                 // the record is gone (with the last record, DUS too)
+    deleted_container_kept,  // the last record is gone, but DUS stays: something else is
+                             // in it, or it could not be deleted
+};
+
 // Deletes the record's key and takes the record out of the list. With the last record the
-// DUS key goes too, and that deletion is the result.
-bool RemoveProductRecord(ProductRecordList& list, std::size_t index);
+// DUS key goes too when nothing else is left in it.
+record_removal RemoveProductRecord(ProductRecordList& list, std::size_t index);
 
 // Merges the stored records that share a product ID (compared exactly) into one record
 // each, written under a new key. The list is loaded here and not kept up to date: callers

@@ -1,6 +1,6 @@
 #include "product_record_store.h"
 
-#include "velm/profile/registry_access.h"
+#include "velm/registry.h"
 
 #include <ctime>
 #include <random>
@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr std::wstring_view key_name_alphabet = L"0123456789abcdefghijklmnopqrstuvwxyz";
 // 36^8 names leave collisions rare; the bound only keeps a registry that answers
 // "exists" for every name from holding the run forever.
 constexpr int max_draws = 10000;
@@ -17,13 +16,13 @@ constexpr int max_draws = 10000;
 
 std::optional<std::wstring> NewRecordKeyName(HKEY dus) {
     std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(std::time(nullptr)));
-    std::uniform_int_distribution<std::size_t> pick(0, key_name_alphabet.size() - 1);
+    std::uniform_int_distribution<std::size_t> pick(0, record_key_alphabet.size() - 1);
     for (int draw = 0; draw < max_draws; ++draw) {
         std::wstring name;
         for (std::size_t i = 0; i < record_key_name_length; ++i) {
-            name += key_name_alphabet[pick(generator)];
+            name += record_key_alphabet[pick(generator)];
         }
-        const velm::profile::opened_key existing = velm::profile::OpenKey(dus, name, KEY_READ);
+        const velm::opened_key existing = velm::open_key(dus, name, KEY_READ);
         if (existing.missing()) {
             return name;
         }

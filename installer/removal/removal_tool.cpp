@@ -15,23 +15,24 @@ using velm::profile::opened_key;
 
 constexpr std::size_t uninstall_string_chars = 520;
 
-// The program path of the entry's uninstall command; none when it cannot be read. No
-// entry at all is an empty path.
-std::optional<std::wstring> RemovalToolProgram(bool& entryExists) {
+// What the uninstall entry says about the removal tool.
+struct tool_entry {
+    bool exists = false;
+    std::optional<std::wstring> program;  // none when the command cannot be read
+};
+
+tool_entry ReadToolEntry() {
     const opened_key entry = OpenKey(HKEY_LOCAL_MACHINE, uninstall_entry::entry_key, KEY_READ);
-    entryExists = entry.opened();
-    if (entry.missing()) {
-        return std::wstring();
-    }
     if (!entry.opened()) {
-        return std::nullopt;
+        // A key that is there but cannot be read still exists.
+        return {!entry.missing(), std::nullopt};
     }
     const auto command = velm::profile::ReadText(entry.get(), uninstall_entry::uninstall_string,
                                                  uninstall_string_chars);
     if (!command) {
-        return std::nullopt;
+        return {true, std::nullopt};
     }
-    return uninstall_entry::ProgramOfCommand(*command);
+    return {true, uninstall_entry::ProgramOfCommand(*command)};
 }
 
 bool DeleteEntry() {
@@ -61,21 +62,21 @@ bool ScheduleDeletion(const std::wstring& path, bool clearReadOnly) {
 
 bool UninstallRemovalTool() {
     try {
-        bool entryExists = false;
-        const std::optional<std::wstring> program = RemovalToolProgram(entryExists);
-        if (!program) {
-            return false;
-        }
-        if (!entryExists) {
+        const tool_entry entry = ReadToolEntry();
+        if (!entry.exists) {
             return true;
         }
+        if (!entry.program) {
+            return false;
+        }
+        const std::wstring& program = *entry.program;
         if (!DeleteEntry()) {
             return false;
         }
-        const std::size_t slash = program->rfind(L'\\');
+        const std::size_t slash = program.rfind(L'\\');
         const std::wstring folder =
-            slash == std::wstring::npos ? std::wstring() : program->substr(0, slash);
-        if (!ScheduleDeletion(*program, true)) {
+            slash == std::wstring::npos ? std::wstring() : program.substr(0, slash);
+        if (!ScheduleDeletion(program, true)) {
             return false;
         }
         const std::wstring library = folder + L'\\' + uninstall_entry::update_library;

@@ -49,6 +49,10 @@ INT_PTR CLicenseDlg::DoModal() {
     }
     const INT_PTR result = CDialog::DoModal();
     std::wstring().swap(agreement_);
+    if (result == -1) {
+        // The dialog could not be created, or its box could not take the whole text.
+        RecordMessage(message_code::resources);
+    }
     return result;
 }
 
@@ -60,7 +64,6 @@ BOOL CLicenseDlg::OnInitDialog() {
                        static_cast<size_t>(::GetWindowTextLengthW(box)) == agreement_.size();
     std::wstring().swap(agreement_);
     if (!shown) {
-        RecordMessage(message_code::resources);
         EndDialog(-1);
     }
     return TRUE;

@@ -28,6 +28,13 @@ std::vector<std::wstring_view> split_fields(std::wstring_view text) {
     }
 }
 
+// A surrogate pair is one character.
+std::size_t character_length(std::wstring_view text, std::size_t at) {
+    const bool pair = at + 1 < text.size() && text[at] >= 0xD800 && text[at] <= 0xDBFF &&
+                      text[at + 1] >= 0xDC00 && text[at + 1] <= 0xDFFF;
+    return pair ? 2 : 1;
+}
+
 // Two characters read as one hexadecimal number with the C library's own tolerance (white
 // space, a sign); none unless the conversion takes both characters.
 bool read_hex_pair(char first, char second, long& value) {
@@ -93,10 +100,34 @@ std::string percent_decode(std::string_view text) {
     return out;
 }
 
+std::string encode_caption(std::wstring_view caption, std::size_t limit) {
+    std::string whole = percent_encode(velm::narrow(caption, velm::cp_ansi));
+    if (whole.size() <= limit) {
+        return whole;
+    }
+    // Character by character: a double-byte character is two encoded bytes, and a cut
+    // between them would leave half a character at the end.
+    std::string kept;
+    for (std::size_t at = 0; at < caption.size();) {
+        const std::size_t length = character_length(caption, at);
+        const std::string one =
+            percent_encode(velm::narrow(caption.substr(at, length), velm::cp_ansi));
+        if (kept.size() + one.size() > limit) {
+            break;
+        }
+        kept += one;
+        at += length;
+    }
+    return kept;
+}
+
 std::wstring make_association_text(const association_data& record) {
-    const std::string caption = percent_encode(velm::narrow(record.caption, velm::cp_ansi));
-    std::wstring text(caption.begin(), caption.end());  // ASCII by construction
-    text += field_separator;
+    const std::string caption = encode_caption(record.caption, std::string::npos);
+    return std::wstring(caption.begin(), caption.end()) + association_tail(record);
+}
+
+std::wstring association_tail(const association_data& record) {
+    std::wstring text(1, field_separator);
     text += std::to_wstring(record.velm_version);
     text += field_separator;
     text += flag_text(record.greater);

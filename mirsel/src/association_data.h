@@ -23,6 +23,14 @@ struct association_data {
 // percent-encoded in the ANSI code page so that the text is pure ASCII there.
 std::wstring make_association_text(const association_data& record);
 
+// The caption as the text carries it: percent-encoded, at most limit characters long. A
+// caption that does not fit is cut after its last whole character that does, so what is
+// kept still decodes to the caption's beginning.
+std::string encode_caption(std::wstring_view caption, std::size_t limit);
+
+// Everything after the caption, from the separator that ends it.
+std::wstring association_tail(const association_data& record);
+
 // The record an association text names. Throws std::runtime_error when the text has fewer
 // than six fields.
 association_data make_association_data(std::wstring_view text);

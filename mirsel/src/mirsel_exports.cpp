@@ -1,5 +1,6 @@
-// The library's four entry points. Each is a thin wall: it takes the caller's text within
-// the bounds the caller gave, runs the work, and lets nothing escape.
+// The library's four entry points. Each is a thin wall: it takes the caller's text (within
+// the bounds the caller gave, except the wide path, which ends at its NUL), runs the work,
+// and lets nothing escape.
 #include "mirsel/ravisk_interface.h"
 
 #include "ravisk_result.h"
@@ -7,6 +8,7 @@
 #include "update_registry.h"
 #include "velm/text.h"
 
+#include <cwchar>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,15 +31,25 @@ std::basic_string_view<Char> caller_text(const Char* text, int length) {
     return {text, n};
 }
 
+// A wide path is read up to its terminating NUL whatever length the caller gave, as
+// callers of this entry point have always relied on. The scan stops at the longest path
+// the platform can name; a longer one names no file.
+std::wstring terminated_path(const wchar_t* path) {
+    constexpr std::size_t longest_path = 32767;
+    if (path == nullptr) {
+        return {};
+    }
+    return std::wstring(path, ::wcsnlen(path, longest_path + 1));
+}
+
 }  // namespace
 
 extern "C" {
 
-ravisk_result_w __cdecl add_ravisk_infoW(const wchar_t* setting_file, int length,
+ravisk_result_w __cdecl add_ravisk_infoW(const wchar_t* setting_file, int /*length*/,
                                          int32_t velm_version) {
     try {
-        return register_from_setting_file(std::wstring(caller_text(setting_file, length)),
-                                          velm_version);
+        return register_from_setting_file(terminated_path(setting_file), velm_version);
     } catch (...) {
         return failure_result(ravisk_error::unknown);
     }

@@ -11,14 +11,26 @@
 namespace xml_access_library {
 namespace {
 
-// The text as the caller will hold it still names the record: nothing cut off, and in the
-// ANSI form no character replaced by one the code page has.
-bool caller_can_keep(const std::wstring& text, result_form form) {
-    if (form == result_form::wide) {
-        return text.size() <= result_text_capacity;
+// The association text in a size the caller can keep. Only the caption's encoded part is
+// shortened, so the fields removal reads stay whole; the registry keeps the whole caption.
+// None when those fields alone do not fit, or when the ANSI code page would change them.
+std::optional<std::wstring> keepable_association_text(const association_data& record,
+                                                      result_form form) {
+    const std::wstring tail = association_tail(record);
+    std::size_t tail_units = tail.size();
+    if (form == result_form::ansi) {
+        const std::optional<std::string> bytes = velm::narrow_exact(tail, velm::cp_ansi);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        tail_units = bytes->size();
     }
-    const std::optional<std::string> bytes = velm::narrow_exact(text, velm::cp_ansi);
-    return bytes && bytes->size() <= result_text_capacity;
+    if (tail_units > result_text_capacity) {
+        return std::nullopt;
+    }
+    // The encoded caption is ASCII: as many bytes as characters in either form.
+    const std::string caption = encode_caption(record.caption, result_text_capacity - tail_units);
+    return std::wstring(caption.begin(), caption.end()) + tail;
 }
 
 ravisk_result_w register_records(const std::wstring& path, std::int32_t velm_version,
@@ -40,14 +52,14 @@ ravisk_result_w register_records(const std::wstring& path, std::int32_t velm_ver
     }
     for (const association_data& record : setup.records()) {
         // Only a registration that the returned text can remove again is written: a text
-        // cut to the record's size, changed by the code page, or with a name holding the
-        // separator would name other keys.
-        const std::wstring text = make_association_text(record);
-        if (!caller_can_keep(text, form) || !association_text_names(record, text)) {
+        // changed by the code page, or with a name holding the separator, would name other
+        // keys.
+        const std::optional<std::wstring> text = keepable_association_text(record, form);
+        if (!text || !association_text_names(record, *text)) {
             continue;
         }
         if (write_ravisk_info(record)) {
-            return success_result(text);
+            return success_result(*text);
         }
     }
     return failure_result(ravisk_error::no_target_set_up);

@@ -15,8 +15,9 @@ enum class result_form {
 };
 
 // Reads the setting file, picks the records for the version, writes the first that can be
-// written and answers with the result record. Never throws. Only a record whose text
-// reaches the caller whole, in the caller's form, is written.
+// written and answers with the result record. Never throws. The text fits the caller's
+// form with its caption shortened if need be; only a record that the text still names for
+// removal is written.
 ravisk_result_w register_from_setting_file(const std::wstring& path, std::int32_t velm_version,
                                            result_form form = result_form::wide) noexcept;
 

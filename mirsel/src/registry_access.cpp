@@ -1,6 +1,7 @@
 #include "registry_access.h"
 
-#include <shlwapi.h>
+#include "velm/registry.h"
+#include "velm/text_compare.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -11,39 +12,40 @@ namespace {
 [[noreturn]] void fail() { throw std::runtime_error("registry_access::registry_access() : fault."); }
 
 // Longest key name the registry allows, plus the terminator.
-constexpr DWORD max_key_name = 256;
+constexpr std::size_t max_key_name = 256;
+
+velm::unique_key opened_or_fail(velm::opened_key opened) {
+    if (!opened.opened()) {
+        fail();
+    }
+    return std::move(opened.key);
+}
 
 }  // namespace
 
-registry_access::registry_access(HKEY hive, const std::wstring& path, mode how) {
-    LSTATUS status = ERROR_SUCCESS;
-    if (how == mode::open) {
-        status = ::RegOpenKeyExW(hive, path.c_str(), 0, KEY_READ, key_.put());
-    } else {
-        status = ::RegCreateKeyExW(hive, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                   KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE, nullptr,
-                                   key_.put(), nullptr);
+registry_access::registry_access(HKEY hive, const std::wstring& path, mode how)
+    : key_(opened_or_fail(how == mode::open
+                              ? velm::open_key(hive, path, KEY_READ)
+                              : velm::create_key(hive, path,
+                                                 KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE))) {}
+
+registry_access::registry_access(velm::unique_key key) noexcept : key_(std::move(key)) {}
+
+std::optional<registry_access> registry_access::open_existing(HKEY hive,
+                                                              const std::wstring& path) {
+    velm::opened_key opened = velm::open_key(hive, path, KEY_READ);
+    if (opened.missing()) {
+        return std::nullopt;
     }
-    if (status != ERROR_SUCCESS) {
-        fail();
-    }
+    return registry_access(opened_or_fail(std::move(opened)));
 }
 
 std::vector<std::wstring> registry_access::subkey_names() const {
-    std::vector<std::wstring> names;
-    for (DWORD index = 0;; ++index) {
-        wchar_t name[max_key_name];
-        DWORD length = max_key_name;
-        const LSTATUS status =
-            ::RegEnumKeyExW(key_.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
-        if (status == ERROR_NO_MORE_ITEMS) {
-            return names;
-        }
-        if (status != ERROR_SUCCESS) {
-            fail();
-        }
-        names.emplace_back(name, length);
+    velm::subkey_listing listing = velm::list_subkeys(key_.get(), max_key_name);
+    if (!listing.complete) {
+        fail();
     }
+    return std::move(listing.names);
 }
 
 bool registry_access::has_subkey(std::wstring_view name) const {
@@ -55,16 +57,12 @@ bool registry_access::has_subkey_in_other_case(std::wstring_view name) const {
     const std::vector<std::wstring> names = subkey_names();
     return std::any_of(names.begin(), names.end(), [&](const std::wstring& n) {
         // Ordinal, case-insensitive: the way the registry itself compares key names.
-        return n != name && ::CompareStringOrdinal(n.data(), static_cast<int>(n.size()), name.data(),
-                                                   static_cast<int>(name.size()), TRUE) == CSTR_EQUAL;
+        return n != name && velm::equal_ignoring_case(n, name);
     });
 }
 
 void registry_access::set_string(const std::wstring& name, const std::wstring& value) const {
-    const DWORD bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
-    const LSTATUS status = ::RegSetValueExW(key_.get(), name.c_str(), 0, REG_SZ,
-                                            reinterpret_cast<const BYTE*>(value.c_str()), bytes);
-    if (status != ERROR_SUCCESS) {
+    if (!velm::write_text(key_.get(), name, value)) {
         fail();
     }
 }
@@ -74,8 +72,7 @@ void registry_access::delete_subkey_tree(const std::wstring& name) const {
     if (name.empty() || name.find(L'\\') != std::wstring::npos) {
         fail();
     }
-    const LSTATUS status = ::SHDeleteKeyW(key_.get(), name.c_str());
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
+    if (!velm::delete_tree(key_.get(), name)) {
         fail();
     }
 }

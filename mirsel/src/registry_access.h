@@ -1,10 +1,13 @@
 // An open registry key of the update service, in one of the two ways the library uses keys.
+// A thin adapter over the common registry layer that turns its failures into exceptions,
+// the way the library's registration steps report them.
 #pragma once
 
 #include "velm/unique_resource.h"
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,10 @@ public:
     // service's other 32-bit components do.
     registry_access(HKEY hive, const std::wstring& path, mode how);
 
+    // The existing key for reading, or none when it (or a key on its path) is missing.
+    // Throws when it exists but cannot be opened.
+    static std::optional<registry_access> open_existing(HKEY hive, const std::wstring& path);
+
     // Names of the direct subkeys, in the registry's order. Throws when listing fails.
     std::vector<std::wstring> subkey_names() const;
     // Exact, case-sensitive match against the listed names: the registry itself would
@@ -39,6 +46,8 @@ public:
     void delete_subkey_tree(const std::wstring& name) const;
 
 private:
+    explicit registry_access(velm::unique_key key) noexcept;
+
     velm::unique_key key_;
 };
 

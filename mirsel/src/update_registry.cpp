@@ -1,6 +1,7 @@
 #include "update_registry.h"
 
 #include "registry_access.h"
+#include "velm/registry_keys.h"
 
 #include <optional>
 #include <stdexcept>
@@ -9,12 +10,15 @@ namespace xml_access_library {
 namespace {
 
 using mode = registry_access::mode;
+namespace keys = velm::registry_keys;
 
 std::wstring target_key(const std::wstring& name) {
-    return std::wstring(update_info_key) + L"\\" + name;
+    return std::wstring(keys::online_update_targets) + L"\\" + name;
 }
 
-std::wstring id_key(const std::wstring& name) { return target_key(name) + L"\\ID"; }
+std::wstring id_key(const std::wstring& name) {
+    return target_key(name) + L"\\" + keys::online_update_id_subkey;
+}
 
 [[noreturn]] void fail_write() {
     throw std::runtime_error("ravisk_setup_utility::write_ravisk_info() : fault.");
@@ -29,13 +33,10 @@ bool is_single_key_name(const std::wstring& name) {
 // The key the registration writes into must be the very key its text names later: a key
 // spelled in another letter case would be opened instead, and removal would not find it.
 void check_exact_name(const std::wstring& parent_path, const std::wstring& name) {
-    std::optional<registry_access> parent;
-    try {
-        parent.emplace(HKEY_LOCAL_MACHINE, parent_path, mode::open);
-    } catch (const std::runtime_error&) {
-        return;  // no parent yet: nothing to mistake the name for
-    }
-    if (parent->has_subkey_in_other_case(name)) {
+    const std::optional<registry_access> parent =
+        registry_access::open_existing(HKEY_LOCAL_MACHINE, parent_path);
+    // No parent yet: nothing to mistake the name for.
+    if (parent && parent->has_subkey_in_other_case(name)) {
         fail_write();
     }
 }
@@ -46,14 +47,15 @@ void write_keys(const association_data& record) {
         fail_write();
     }
     if (!record.create_and_delete &&
-        !registry_access(HKEY_LOCAL_MACHINE, update_info_key, mode::open).has_subkey(record.name)) {
+        !registry_access(HKEY_LOCAL_MACHINE, keys::online_update_targets, mode::open)
+             .has_subkey(record.name)) {
         fail_write();
     }
     if (record.create_and_delete) {
         // Its removal deletes the target only from a list key spelled exactly so.
-        check_exact_name(update_service_key, update_info_key_name);
+        check_exact_name(keys::online_update_service, keys::online_update_targets_subkey);
     }
-    check_exact_name(update_info_key, record.name);
+    check_exact_name(keys::online_update_targets, record.name);
     std::wstring path = id_key(record.name);
     if (has_module) {
         check_exact_name(path, record.module_id);
@@ -63,22 +65,24 @@ void write_keys(const association_data& record) {
     if (has_module) {
         SYSTEMTIME now;
         ::GetLocalTime(&now);
-        key.set_string(L"CaptionName", record.caption);
-        key.set_string(L"TimeStamp", format_time_stamp(now));
+        key.set_string(velm::registry_values::caption_name, record.caption);
+        key.set_string(velm::registry_values::time_stamp, format_time_stamp(now));
     }
 }
 
 // The target key exactly as registered; letter case that differs names another product.
 bool target_registered(const std::wstring& name) {
-    return registry_access(HKEY_LOCAL_MACHINE, update_info_key, mode::open).has_subkey(name);
+    return registry_access(HKEY_LOCAL_MACHINE, keys::online_update_targets, mode::open)
+        .has_subkey(name);
 }
 
 void remove_keys(const association_data& record) {
     if (record.create_and_delete) {
         // The whole target goes only from the service's own, exactly spelled list of targets.
-        const registry_access service(HKEY_LOCAL_MACHINE, update_service_key, mode::open);
-        if (service.has_subkey(update_info_key_name) && target_registered(record.name)) {
-            registry_access(HKEY_LOCAL_MACHINE, update_info_key, mode::create)
+        const registry_access service(HKEY_LOCAL_MACHINE, keys::online_update_service, mode::open);
+        if (service.has_subkey(keys::online_update_targets_subkey) &&
+            target_registered(record.name)) {
+            registry_access(HKEY_LOCAL_MACHINE, keys::online_update_targets, mode::create)
                 .delete_subkey_tree(record.name);
         }
         return;

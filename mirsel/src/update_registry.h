@@ -11,11 +11,6 @@
 
 namespace xml_access_library {
 
-// Where the update service keeps its records, in the local-machine hive.
-inline constexpr wchar_t update_service_key[] = L"SOFTWARE\\Orvane\\OrvaneOnlineUpdate";
-inline constexpr wchar_t update_info_key_name[] = L"UpdateInfoKey";
-inline constexpr wchar_t update_info_key[] = L"SOFTWARE\\Orvane\\OrvaneOnlineUpdate\\UpdateInfoKey";
-
 // year.month.day hour:minute, without leading zeros, as the update service reads it.
 std::wstring format_time_stamp(const SYSTEMTIME& local_time);
 

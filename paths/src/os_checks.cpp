@@ -4,8 +4,8 @@
 #include "velm/paths/os_checks.h"
 
 #include "velm/proc_address.h"
-#include "registry_locations.h"
 #include "registry_reads.h"
+#include "velm/registry_keys.h"
 #include "velm/paths/os_rules.h"
 #include "velm/unique_resource.h"
 
@@ -94,7 +94,7 @@ bool in_protected_mode() {
 
 std::uint32_t os_build_number() {
     static const std::uint32_t build = build_number_from_text(read_registry_text(
-        HKEY_LOCAL_MACHINE, registry::windows_version_key, registry::build_number_value, 64));
+        HKEY_LOCAL_MACHINE, registry_keys::windows_version, registry_values::build_number, 32));
     return build;
 }
 

@@ -2,8 +2,8 @@
 #include "platform_sources.h"
 
 #include "velm/proc_address.h"
-#include "registry_locations.h"
 #include "registry_reads.h"
+#include "velm/registry_keys.h"
 #include "velm/paths/os_checks.h"
 #include "velm/unique_resource.h"
 
@@ -14,7 +14,7 @@ namespace velm::paths {
 namespace {
 
 // Folder texts are read into the same 260-character buffers as every other path.
-constexpr std::size_t folder_text_bytes = MAX_PATH * sizeof(wchar_t);
+constexpr std::size_t folder_text_chars = MAX_PATH;
 
 std::optional<std::wstring> terminated_text(const wchar_t* buffer, std::size_t capacity) {
     return std::wstring(buffer, ::wcsnlen(buffer, capacity));
@@ -43,30 +43,30 @@ bool platform_app_data_sources::in_app_container() { return is_app_container(); 
 
 std::optional<std::uint32_t> platform_app_data_sources::use_desktop_data_folder() {
     static const std::optional<std::uint32_t> value = read_registry_dword(
-        HKEY_LOCAL_MACHINE, registry::velm34_key, registry::use_desktop_data_folder_value);
+        HKEY_LOCAL_MACHINE, registry_keys::velm34, registry_values::use_desktop_data_folder);
     return value;
 }
 
 std::optional<std::uint32_t> platform_app_data_sources::user_folder_mode() {
-    return read_registry_dword(HKEY_CURRENT_USER, registry::velm34_key,
-                               registry::folder_mode_value);
+    return read_registry_dword(HKEY_CURRENT_USER, registry_keys::velm34,
+                               registry_values::folder_mode);
 }
 
 std::optional<std::uint32_t> platform_app_data_sources::machine_folder_mode() {
-    return read_registry_dword(HKEY_LOCAL_MACHINE, registry::velm34_key,
-                               registry::folder_mode_value);
+    return read_registry_dword(HKEY_LOCAL_MACHINE, registry_keys::velm34,
+                               registry_values::folder_mode);
 }
 
 bool platform_app_data_sources::nt_family() { return (::GetVersion() & 0x80000000u) == 0; }
 
 std::optional<std::wstring> platform_app_data_sources::shell_folders_app_data() {
-    return read_registry_text(HKEY_CURRENT_USER, registry::shell_folders_key,
-                              registry::app_data_value, folder_text_bytes);
+    return read_registry_text(HKEY_CURRENT_USER, registry_keys::shell_folders,
+                              registry_values::app_data, folder_text_chars);
 }
 
 std::optional<std::wstring> platform_app_data_sources::image_app_data_folder() {
-    return read_registry_text(HKEY_CURRENT_USER, registry::velm34_key,
-                              registry::image_app_data_folder_value, folder_text_bytes);
+    return read_registry_text(HKEY_CURRENT_USER, registry_keys::velm34,
+                              registry_values::image_app_data_folder, folder_text_chars);
 }
 
 std::optional<std::wstring> platform_app_data_sources::expanded_app_data() {

@@ -1,8 +1,8 @@
 // Folders that installations registered in the registry, and the program's own folder.
 #include "velm/paths/folders.h"
 
-#include "registry_locations.h"
 #include "registry_reads.h"
+#include "velm/registry_keys.h"
 
 #include "velm/module_path.h"
 
@@ -14,10 +14,10 @@
 namespace velm::paths {
 namespace {
 
-// The buffers the two lists have always been read with: VELM's own list takes a path
-// of 260 characters, the shared list one of 259.
-constexpr std::size_t velm_list_bytes = 522;
-constexpr std::size_t shared_list_bytes = 520;
+// The buffers the two lists have always been read with (522 and 520 bytes): VELM's own
+// list takes a path of 260 characters, the shared list one of 259.
+constexpr std::size_t velm_list_chars = 261;
+constexpr std::size_t shared_list_chars = 260;
 
 constexpr wchar_t info_ovuser_name[] = L"InfoOvuser";
 constexpr wchar_t info_ovuser_subfolder[] = L"Orvane\\INFO\\OVUSER";
@@ -48,8 +48,8 @@ std::optional<std::wstring> non_empty(std::optional<std::wstring> text) {
 // The shared list is kept per user only when the machine says so and the user has one.
 HKEY shared_list_hive() {
     const std::optional<std::uint32_t> per_user = read_registry_dword(
-        HKEY_LOCAL_MACHINE, registry::user_custom_flag_key, registry::user_custom_flag_value);
-    if (per_user == 1u && registry_key_opens(HKEY_CURRENT_USER, registry::shared_folders_key)) {
+        HKEY_LOCAL_MACHINE, registry_keys::user_custom_flag, registry_values::user_custom_flag);
+    if (per_user == 1u && registry_key_opens(HKEY_CURRENT_USER, registry_keys::shared_folders)) {
         return HKEY_CURRENT_USER;
     }
     return HKEY_LOCAL_MACHINE;
@@ -59,12 +59,12 @@ std::optional<std::wstring> lookup(const std::wstring& name) {
     if (is_info_ovuser(name)) {
         return info_ovuser_folder();
     }
-    if (auto velm = non_empty(read_registry_text(HKEY_LOCAL_MACHINE, registry::velm_folders_key,
-                                                 name.c_str(), velm_list_bytes))) {
+    if (auto velm = non_empty(read_registry_text(HKEY_LOCAL_MACHINE, registry_keys::velm_folders,
+                                                 name.c_str(), velm_list_chars))) {
         return velm;
     }
-    return non_empty(read_registry_text(shared_list_hive(), registry::shared_folders_key,
-                                        name.c_str(), shared_list_bytes));
+    return non_empty(read_registry_text(shared_list_hive(), registry_keys::shared_folders,
+                                        name.c_str(), shared_list_chars));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Reading single values with read access only. Every failure (missing key, missing
-// value, wrong type, value larger than the caller's limit) is an empty optional.
+// Single values read at a key path with read access only. Every failure (missing key,
+// missing value, wrong type, a text too long for its buffer) is an empty optional.
 #pragma once
 
 #include <windows.h>
@@ -11,10 +11,11 @@
 
 namespace velm::paths {
 
-// A REG_SZ value of at most max_bytes bytes (terminator included, as the data is stored).
-// An empty text is returned as such; callers that need a non-empty one check that.
+// A REG_SZ value read into a buffer of buffer_chars characters, terminator included (the
+// registry layer's rule). An empty text is returned as such; callers that need a non-empty
+// one check that.
 std::optional<std::wstring> read_registry_text(HKEY hive, const wchar_t* key,
-                                               const wchar_t* name, std::size_t max_bytes);
+                                               const wchar_t* name, std::size_t buffer_chars);
 
 // A REG_DWORD value.
 std::optional<std::uint32_t> read_registry_dword(HKEY hive, const wchar_t* key,

@@ -1,17 +1,15 @@
 #include "velm/profile/dictionary_storage.h"
 
-#include "velm/profile/registry_access.h"
+#include "velm/registry.h"
 #include "velm/text_compare.h"
 #include "out_of_memory.h"
-#include "velm_registry.h"
+#include "velm/registry_keys.h"
 
 #include <algorithm>
 #include <map>
 
 namespace velm::profile {
 namespace {
-
-namespace reg = velm_registry;
 
 constexpr std::size_t max_file_chars = 262;
 constexpr std::size_t max_product_chars = 260;
@@ -24,66 +22,77 @@ struct registration {
 };
 
 std::wstring family_path(const wchar_t* family) {
-    return std::wstring(reg::velm_key) + L"\\" + family;
+    return std::wstring(registry_keys::velm) + L"\\" + family;
 }
 
 // The families a kind's registration numbers name: number n is entry n - 1.
 std::vector<const wchar_t*> families_of(std::int32_t kind) {
     switch (kind) {
     case item_kind::dic:
-        return {reg::dic_family};
+        return {registry_keys::dic_family};
     case item_kind::dar:
-        return {reg::dar1_family, reg::dar2_family, reg::dar3_family};
+        return {registry_keys::dar1_family, registry_keys::dar2_family, registry_keys::dar3_family};
     case item_kind::dsy:
-        return {reg::dsy_family};
+        return {registry_keys::dsy_family};
     case item_kind::des:
-        return {reg::des_family};
+        return {registry_keys::des_family};
     default:
         return {};
     }
 }
 
-// A registration must carry a "File" of 1..262 characters and a "Time" of 1..16; a
-// "Product", when there, has 1..260. Missing, mistyped or over-long values spoil it.
+// A registration must carry a "File" of 1..262 characters; a "Product", when there, has
+// 1..260. Missing, mistyped or over-long values spoil it.
 bool text_fits(HKEY key, const wchar_t* name, std::size_t max_chars, bool required) {
-    if (!ValueExists(key, name)) {
+    if (!value_exists(key, name)) {
         return !required;
     }
-    const std::optional<std::wstring> text = ReadText(key, name, max_chars + 1);
+    const std::optional<std::wstring> text = read_text(key, name, max_chars + 1);
     return text && !text->empty();
+}
+
+// "Time" is YYYYMMDDhhmmss, possibly followed by two more digits: 14 or 16 digits.
+bool time_fits(HKEY key) {
+    const std::optional<std::wstring> text =
+        read_text(key, registry_values::registration_time, max_time_chars + 1);
+    const auto digit = [](wchar_t c) { return c >= L'0' && c <= L'9'; };
+    return text && (text->size() == 14 || text->size() == 16) &&
+           std::all_of(text->begin(), text->end(), digit);
 }
 
 std::optional<std::vector<registration>> load_family(const wchar_t* family) {
     std::vector<registration> loaded;
-    const opened_key family_key = OpenKey(HKEY_LOCAL_MACHINE, family_path(family), KEY_READ);
+    const opened_key family_key = open_key(HKEY_LOCAL_MACHINE, family_path(family), KEY_READ);
     if (family_key.missing()) {
         return loaded;
     }
     if (!family_key.opened()) {
         return std::nullopt;
     }
-    for (const std::wstring& name : ListSubkeys(family_key.get(), registration_name_buffer).names) {
-        const opened_key key = OpenKey(family_key.get(), name, KEY_READ);
+    const subkey_listing listing = list_subkeys(family_key.get(), registration_name_buffer);
+    for (const std::wstring& name : listing.names) {
+        const opened_key key = open_key(family_key.get(), name, KEY_READ);
         if (!key.opened()) {
             continue;
         }
-        if (!text_fits(key.get(), reg::registration_file_value, max_file_chars, true) ||
-            !text_fits(key.get(), reg::registration_time_value, max_time_chars, true) ||
-            !text_fits(key.get(), reg::registration_product_value, max_product_chars, false)) {
+        if (!text_fits(key.get(), registry_values::registration_file, max_file_chars, true) ||
+            !time_fits(key.get()) ||
+            !text_fits(key.get(), registry_values::registration_product, max_product_chars,
+                       false)) {
             return std::nullopt;
         }
         loaded.push_back(
-            {name, *ReadText(key.get(), reg::registration_file_value, max_file_chars + 1)});
+            {name, *read_text(key.get(), registry_values::registration_file, max_file_chars + 1)});
     }
     return loaded;
 }
 
 bool delete_registration(const wchar_t* family, const std::wstring& name) {
-    const opened_key key = OpenKey(HKEY_LOCAL_MACHINE, family_path(family), KEY_ALL_ACCESS);
+    const opened_key key = open_key(HKEY_LOCAL_MACHINE, family_path(family), KEY_ALL_ACCESS);
     if (key.missing()) {
         return true;
     }
-    return key.opened() && DeleteSubkeyTree(key.get(), name);
+    return key.opened() && delete_tree(key.get(), name);
 }
 
 bool remove_common_registrations(const ProductItems& product) {

@@ -3,7 +3,7 @@
 #include "decimal.h"
 #include "out_of_memory.h"
 #include "velm/profile/element_names.h"
-#include "velm/profile/registry_access.h"
+#include "velm/registry.h"
 #include "velm/text_compare.h"
 
 namespace velm::profile {
@@ -14,9 +14,7 @@ namespace {
 constexpr std::size_t entry_chars = 520;
 
 struct entry_file {
-    // None for a location too large for any folder code: such an entry names no item's
-    // file, but it is still an entry of the list and is kept.
-    std::optional<std::int32_t> location;
+    std::int32_t location = 0;
     std::wstring_view fileName;
 };
 
@@ -33,16 +31,34 @@ std::optional<entry_file> parse_entry(std::wstring_view text, bool withFirstFiel
     if (location_end == std::wstring_view::npos) {
         return std::nullopt;
     }
-    const std::optional<std::int32_t> location = ReadDecimal(text.substr(0, location_end));
+    const std::int32_t location = ReadDecimal(text.substr(0, location_end));
     text.remove_prefix(location_end + 1);
     return entry_file{location, text.substr(0, text.find(L','))};
 }
 
+// A list entry as stored: its text as VELM reads it, and its data whole. Kept entries are
+// written back with their data, so what follows an embedded null character (or a missing
+// terminator) survives the compaction unchanged.
+struct stored_entry {
+    std::wstring text;
+    std::vector<std::uint8_t> data;
+};
+
+std::optional<stored_entry> read_entry(HKEY key, const std::wstring& name) {
+    std::optional<std::wstring> text = read_text(key, name, entry_chars);
+    std::optional<raw_value> stored = text ? read_binary(key, name) : std::nullopt;
+    if (!stored || stored->type != REG_SZ) {
+        return std::nullopt;
+    }
+    return stored_entry{std::move(*text), std::move(stored->bytes)};
+}
+
 // Writes the kept entries to the first names and deletes the values after them.
-bool rewrite(HKEY key, const std::vector<std::wstring>& names, const std::vector<std::wstring>& kept) {
+bool rewrite(HKEY key, const std::vector<std::wstring>& names,
+             const std::vector<stored_entry>& kept) {
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const bool done = i < kept.size() ? WriteText(key, names[i], kept[i])
-                                          : DeleteValue(key, names[i]);
+        const bool done = i < kept.size() ? write_binary(key, names[i], kept[i].data, REG_SZ)
+                                          : delete_value(key, names[i]);
         if (!done) {
             return false;
         }
@@ -62,21 +78,21 @@ bool holds_numbered_item(const ProductItems& product, std::int32_t kind, std::ws
 
 template <typename BelongsToProduct>
 bool compact(HKEY key, const std::vector<std::wstring>& names, BelongsToProduct belongs) {
-    std::vector<std::wstring> kept;
+    std::vector<stored_entry> kept;
     bool changed = false;
     for (const std::wstring& name : names) {
-        std::optional<std::wstring> text = ReadText(key, name, entry_chars);
-        if (!text) {
+        std::optional<stored_entry> entry = read_entry(key, name);
+        if (!entry) {
             continue;
         }
-        const std::optional<bool> theirs = belongs(*text);
+        const std::optional<bool> theirs = belongs(entry->text);
         if (!theirs) {
             continue;  // unparsable: not kept should the list be rewritten
         }
         if (*theirs) {
             changed = true;
         } else {
-            kept.push_back(std::move(*text));
+            kept.push_back(std::move(*entry));
         }
     }
     return !changed || rewrite(key, names, kept);
@@ -92,8 +108,7 @@ bool CompactList(HKEY key, const std::vector<std::wstring>& elementNames,
             if (!entry) {
                 return std::nullopt;
             }
-            return entry->location &&
-                   FindItem(product, *entry->location, entry->fileName, kind, 0) != nullptr;
+            return FindItem(product, entry->location, entry->fileName, kind, 0) != nullptr;
         });
     });
 }

@@ -5,7 +5,8 @@
 #include "velm/profile/element_names.h"
 #include "velm/profile/pf_schema.h"
 #include "velm/text_compare.h"
-#include "velm_registry.h"
+#include "velm/registry.h"
+#include "velm/registry_keys.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ constexpr std::size_t entry_chars = 520;
 constexpr std::int32_t max_priority = 1000;
 
 std::wstring family_path(const std::wstring& family) {
-    return std::wstring(velm_registry::velm_key) + L"\\" + family;
+    return std::wstring(registry_keys::velm) + L"\\" + family;
 }
 
 // A registration's time: 14 digits are taken as 16 with "00"; other lengths do not count.
@@ -73,10 +74,10 @@ const std::vector<DicSetViewRow>& DicSetViewRows() {
             const std::wstring subkey = L"DicSet" + std::to_wstring((i + 1) % 10);
             all.push_back({1, sets[i], subkey, 1u << i});
         }
-        all.push_back({2, L"省入力データ", velm_registry::abbreviation_subkey, 0});
-        all.push_back({3, L"連想変換辞書", velm_registry::association_subkey, 0});
-        all.push_back({4, L"定型文書", velm_registry::templates_subkey, 0});
-        all.push_back({5, L"再変換辞書", velm_registry::reconversion_subkey, 0});
+        all.push_back({2, L"省入力データ", registry_keys::abbreviation_subkey, 0});
+        all.push_back({3, L"連想変換辞書", registry_keys::association_subkey, 0});
+        all.push_back({4, L"定型文書", registry_keys::templates_subkey, 0});
+        all.push_back({5, L"再変換辞書", registry_keys::reconversion_subkey, 0});
         return all;
     }();
     return rows;
@@ -110,18 +111,18 @@ std::vector<std::wstring> ViewElementNames(int viewKind, int version) {
 std::vector<std::wstring> ViewRegistrationFamilies(int viewKind, int version) {
     switch (viewKind) {
     case 1:
-        return {velm_registry::dic_family};
+        return {registry_keys::dic_family};
     case 2:
         if (version == -1 || version >= 26) {
-            return {velm_registry::dar3_family};
+            return {registry_keys::dar3_family};
         }
-        return {velm_registry::dar2_family, velm_registry::dar1_family};
+        return {registry_keys::dar2_family, registry_keys::dar1_family};
     case 3:
-        return {velm_registry::dsy_family};
+        return {registry_keys::dsy_family};
     case 4:
-        return {velm_registry::des_family};
+        return {registry_keys::des_family};
     case 5:
-        return {velm_registry::lex_family};
+        return {registry_keys::lex_family};
     default:
         return {};
     }
@@ -142,23 +143,23 @@ void CProfCmnDicLoader::Load() {
 }
 
 void CProfCmnDicLoader::LoadFamily(const std::wstring& family) {
-    const opened_key family_key = OpenKey(HKEY_LOCAL_MACHINE, family_path(family), KEY_READ);
+    const opened_key family_key = open_key(HKEY_LOCAL_MACHINE, family_path(family), KEY_READ);
     if (!family_key.opened()) {
         return;
     }
-    for (const std::wstring& name : ListSubkeys(family_key.get(), 256).names) {
-        const opened_key key = OpenKey(family_key.get(), name, KEY_READ);
+    for (const std::wstring& name : list_subkeys(family_key.get(), 256).names) {
+        const opened_key key = open_key(family_key.get(), name, KEY_READ);
         if (!key.opened()) {
             continue;
         }
-        const auto file = ReadText(key.get(), velm_registry::registration_file_value, entry_chars);
-        const auto time = ReadText(key.get(), velm_registry::registration_time_value, entry_chars);
+        const auto file = read_text(key.get(), registry_values::registration_file, entry_chars);
+        const auto time = read_text(key.get(), registry_values::registration_time, entry_chars);
         const std::optional<std::wstring> full_time = time ? registration_time(*time) : std::nullopt;
         if (!file || file->empty() || !full_time) {
             continue;
         }
         if (viewKind_ == 1) {
-            const auto sets = ReadDword(key.get(), velm_registry::registration_sets_value);
+            const auto sets = read_dword(key.get(), registry_values::registration_sets);
             if (!sets || (*sets & setBit_) == 0) {
                 continue;
             }
@@ -173,7 +174,7 @@ void CProfCmnDicLoader::LoadFamily(const std::wstring& family) {
         registration.keyName = name;
         registration.file = *file;
         registration.time = *full_time;
-        const auto priority = ReadDword(key.get(), velm_registry::registration_priority_value);
+        const auto priority = read_dword(key.get(), registry_values::registration_priority);
         registration.priority = priority && *priority != 0 ? static_cast<std::int32_t>(*priority) : -1;
         registrations_.push_back(std::move(registration));
     }
@@ -206,7 +207,7 @@ void CPFDicSetMng::Load(const std::wstring& location, bool fallback) {
     const bool withFirstField = row_.viewKind != 4;
     std::wstring at = location;
     if (fallback && !IsMachineLocation(location) && !elementNames_.empty() &&
-        !LocationValueExists(location, row_.subkey.c_str(), elementNames_.front())) {
+        !paths::profile_value_exists(location, row_.subkey.c_str(), elementNames_.front())) {
         at = ToMachineLocation(location);
     }
     std::vector<std::wstring> own;

@@ -1,16 +1,14 @@
 #include "velm/profile/dictionary_storage.h"
 
-#include "velm/profile/registry_access.h"
+#include "velm/registry.h"
 #include "velm/text_compare.h"
 #include "out_of_memory.h"
-#include "velm_registry.h"
+#include "velm/registry_keys.h"
 
 #include <algorithm>
 
 namespace velm::profile {
 namespace {
-
-namespace reg = velm_registry;
 
 constexpr std::uint32_t max_entries = 100;
 constexpr std::size_t path_chars = 261;
@@ -30,27 +28,13 @@ struct drt_list {
 
 std::wstring numbered(const wchar_t* prefix, std::uint32_t i) { return prefix + std::to_wstring(i); }
 const wchar_t* value_prefix(const drt_list& list) {
-    return list.main ? reg::drt_type_prefix : reg::drt_enable_prefix;
-}
-
-// A title is shown text with no limit of its own, so it is read whole: a long one must
-// neither spoil the list nor come back cut when the list is rewritten.
-std::optional<std::wstring> read_title(HKEY key, const std::wstring& name) {
-    const std::optional<raw_value> value = ReadRaw(key, name);
-    if (!value || value->type != REG_SZ) {
-        return std::nullopt;
-    }
-    std::wstring text(value->bytes.size() / sizeof(wchar_t), L'\0');
-    std::copy_n(value->bytes.data(), text.size() * sizeof(wchar_t),
-                reinterpret_cast<std::uint8_t*>(text.data()));
-    text.resize(std::min(text.size(), text.find(L'\0')));
-    return text;
+    return list.main ? registry_values::drt_type_prefix : registry_values::drt_enable_prefix;
 }
 
 // A list whose count is missing or above 100, or one of whose entries is missing, cannot
 // be loaded.
 bool load_list(HKEY key, drt_list& list) {
-    const std::optional<std::uint32_t> count = ReadDword(key, reg::drt_count_value);
+    const std::optional<std::uint32_t> count = read_dword(key, registry_values::drt_count);
     if (!count || *count > max_entries) {
         return false;
     }
@@ -58,11 +42,13 @@ bool load_list(HKEY key, drt_list& list) {
     list.storedCount = *count;
     for (std::uint32_t i = 0; i < *count; ++i) {
         drt_entry entry;
-        const auto file = ReadText(key, numbered(reg::drt_file_prefix, i), path_chars);
-        const auto value = ReadDword(key, numbered(value_prefix(list), i));
+        const auto file = read_text(key, numbered(registry_values::drt_file_prefix, i), path_chars);
+        const auto value = read_dword(key, numbered(value_prefix(list), i));
         std::optional<std::wstring> title;
         if (list.main) {
-            title = read_title(key, numbered(reg::drt_title_prefix, i));
+            // A title is shown text with no limit of its own, so it is read whole: a long
+            // one must neither spoil the list nor come back cut when the list is rewritten.
+            title = read_text(key, numbered(registry_values::drt_title_prefix, i));
         }
         if (!file || !value || (list.main && !title)) {
             return false;
@@ -73,7 +59,7 @@ bool load_list(HKEY key, drt_list& list) {
 }
 
 bool load_language_list(HKEY drt, const wchar_t* subkey, drt_list& list) {
-    const opened_key key = OpenKey(drt, subkey, KEY_READ);
+    const opened_key key = open_key(drt, subkey, KEY_READ);
     if (key.missing()) {
         return true;
     }
@@ -86,20 +72,21 @@ bool load_language_list(HKEY drt, const wchar_t* subkey, drt_list& list) {
 bool store_list(HKEY key, const drt_list& list) {
     for (std::uint32_t i = 0; i < list.entries.size(); ++i) {
         const drt_entry& entry = list.entries[i];
-        if (!WriteText(key, numbered(reg::drt_file_prefix, i), entry.file) ||
-            (list.main && !WriteText(key, numbered(reg::drt_title_prefix, i), entry.title)) ||
-            !WriteDword(key, numbered(value_prefix(list), i), entry.value)) {
+        if (!write_text(key, numbered(registry_values::drt_file_prefix, i), entry.file) ||
+            (list.main &&
+             !write_text(key, numbered(registry_values::drt_title_prefix, i), entry.title)) ||
+            !write_dword(key, numbered(value_prefix(list), i), entry.value)) {
             return false;
         }
     }
     const auto kept = static_cast<std::uint32_t>(list.entries.size());
-    if (!WriteDword(key, reg::drt_count_value, kept)) {
+    if (!write_dword(key, registry_values::drt_count, kept)) {
         return false;
     }
     for (std::uint32_t i = kept; i < list.storedCount; ++i) {
-        if (!DeleteValue(key, numbered(reg::drt_file_prefix, i)) ||
-            (list.main && !DeleteValue(key, numbered(reg::drt_title_prefix, i))) ||
-            !DeleteValue(key, numbered(value_prefix(list), i))) {
+        if (!delete_value(key, numbered(registry_values::drt_file_prefix, i)) ||
+            (list.main && !delete_value(key, numbered(registry_values::drt_title_prefix, i))) ||
+            !delete_value(key, numbered(value_prefix(list), i))) {
             return false;
         }
     }
@@ -133,7 +120,7 @@ bool remove_from_drt_lists(HKEY hive, const ProductItems& product) {
     drt_list japanese;
     drt_list english;
     {
-        const opened_key drt = OpenKey(hive, reg::drt_key, KEY_READ);
+        const opened_key drt = open_key(hive, registry_keys::drt_registrations, KEY_READ);
         if (drt.missing()) {
             return true;  // no lists: nothing names the product's files
         }
@@ -141,8 +128,8 @@ bool remove_from_drt_lists(HKEY hive, const ProductItems& product) {
             // The user's lists are VELM's to repair; the machine's must be sound.
             return hive == HKEY_CURRENT_USER;
         }
-        if (!load_language_list(drt.get(), reg::drt_japanese_subkey, japanese) ||
-            !load_language_list(drt.get(), reg::drt_english_subkey, english)) {
+        if (!load_language_list(drt.get(), registry_keys::drt_japanese_subkey, japanese) ||
+            !load_language_list(drt.get(), registry_keys::drt_english_subkey, english)) {
             return false;
         }
     }
@@ -159,7 +146,7 @@ bool remove_from_drt_lists(HKEY hive, const ProductItems& product) {
         changed[1] = remove_path(japanese, *path) || changed[1];
         changed[2] = remove_path(english, *path) || changed[2];
     }
-    const opened_key drt = OpenKey(hive, reg::drt_key, KEY_ALL_ACCESS);
+    const opened_key drt = open_key(hive, registry_keys::drt_registrations, KEY_ALL_ACCESS);
     if ((changed[0] || changed[1] || changed[2]) && !drt.opened()) {
         return false;
     }
@@ -167,12 +154,13 @@ bool remove_from_drt_lists(HKEY hive, const ProductItems& product) {
         return false;
     }
     const std::pair<const wchar_t*, drt_list*> languages[] = {
-        {reg::drt_japanese_subkey, &japanese}, {reg::drt_english_subkey, &english}};
+        {registry_keys::drt_japanese_subkey, &japanese},
+        {registry_keys::drt_english_subkey, &english}};
     for (std::size_t i = 0; i < 2; ++i) {
         if (!changed[i + 1]) {
             continue;
         }
-        const opened_key key = CreateKey(drt.get(), languages[i].first);
+        const opened_key key = create_key(drt.get(), languages[i].first, KEY_ALL_ACCESS);
         if (!key.opened() || !store_list(key.get(), *languages[i].second)) {
             return false;
         }

@@ -1,6 +1,7 @@
 #include "velm/profile/pf_item.h"
 
 #include "pf_locations.h"
+#include "velm/paths/profile_registry.h"
 #include "velm/profile/dic_set_view.h"
 #include "velm/profile/pf_manager.h"
 
@@ -62,7 +63,7 @@ bool CPFDicItem::ExistsInUserHive(const std::wstring& location, int version) {
     const std::vector<std::wstring> elements =
         row != nullptr ? ViewElementNames(row->viewKind, version) : std::vector<std::wstring>{};
     return !elements.empty() &&
-           LocationValueExists(ToUserLocation(location), subkey(), elements.front());
+           paths::profile_value_exists(ToUserLocation(location), subkey(), elements.front());
 }
 
 }  // namespace velm::profile

@@ -198,7 +198,7 @@ bool CPFItem::WriteBinary(const std::wstring& location, const std::vector<std::u
 }
 
 bool CPFItem::ExistsInUserHive(const std::wstring& location, int) {
-    return LocationValueExists(ToUserLocation(location), subkey(), name_);
+    return paths::profile_value_exists(ToUserLocation(location), subkey(), name_);
 }
 
 std::optional<std::wstring> CPFItem::ValueText(const std::wstring& location, int version,

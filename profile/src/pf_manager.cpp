@@ -1,6 +1,8 @@
 #include "velm/profile/pf_manager.h"
 
 #include "pf_locations.h"
+#include "velm/registry_keys.h"
+#include "velm/text_compare.h"
 
 #include <shlwapi.h>
 
@@ -130,17 +132,17 @@ bool IsRegistryLocation(const std::wstring& location) {
 
 std::optional<pf_store> StoreOfLocation(const std::wstring& location) {
     std::wstring_view rest = location;
-    if (starts_with_ignoring_case(rest, user_prefix)) {
-        rest.remove_prefix(std::size(user_prefix) - 1);
-    } else if (starts_with_ignoring_case(rest, machine_prefix)) {
-        rest.remove_prefix(std::size(machine_prefix) - 1);
+    if (starts_with_ignoring_case(rest, registry_keys::current_user_prefix)) {
+        rest.remove_prefix(std::size(registry_keys::current_user_prefix) - 1);
+    } else if (starts_with_ignoring_case(rest, registry_keys::local_machine_prefix)) {
+        rest.remove_prefix(std::size(registry_keys::local_machine_prefix) - 1);
     } else {
         return std::nullopt;
     }
-    if (!starts_with_ignoring_case(rest, velm_root)) {
+    if (!starts_with_ignoring_case(rest, registry_keys::velm_location_root)) {
         return std::nullopt;
     }
-    rest.remove_prefix(std::size(velm_root) - 1);
+    rest.remove_prefix(std::size(registry_keys::velm_location_root) - 1);
     const std::size_t slash = rest.find(L'\\');
     if (slash == std::wstring_view::npos) {
         return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include "pf_locations.h"
 #include "velm/paths/profile_registry.h"
+#include "velm/registry_keys.h"
+#include "velm/text_compare.h"
 
 namespace velm::profile {
 
@@ -14,7 +16,7 @@ CPFSeriesItem::~CPFSeriesItem() = default;
 
 bool CPFSeriesItem::ExistsInUserHive(const std::wstring& location, int) {
     return !elements_.empty() &&
-           LocationValueExists(ToUserLocation(location), subkey(), elements_.front());
+           paths::profile_value_exists(ToUserLocation(location), subkey(), elements_.front());
 }
 
 // A list is never assembled from two hives: the first element decides where the whole
@@ -24,7 +26,7 @@ std::optional<std::wstring> CPFSeriesItem::ListLocation(const std::wstring& loca
     if (IsOldVersion(version) || IsMachineLocation(location)) {
         return location;
     }
-    if (!elements_.empty() && LocationValueExists(location, subkey(), elements_.front())) {
+    if (!elements_.empty() && paths::profile_value_exists(location, subkey(), elements_.front())) {
         return location;
     }
     if (!fallback) {
@@ -63,8 +65,9 @@ std::optional<std::vector<std::uint8_t>> CPFSeriesItem::ReadSeriesBinary(
 bool CPFSeriesItem::CopyListFromMachine(const std::wstring& location) {
     const std::wstring machine = ToMachineLocation(location);
     for (const std::wstring& element : elements_) {
-        const std::optional<raw_value> value = ReadLocationRaw(machine, subkey(), element);
-        const bool copied = value ? WriteLocationRaw(location, subkey(), element, *value)
+        const std::optional<raw_value> value =
+            paths::read_profile_value(machine, subkey(), element);
+        const bool copied = value ? paths::write_profile_value(location, subkey(), element, *value)
                                   : paths::write_profile_text(location, subkey(),
                                                               element.c_str(), nullptr);
         if (!copied) {
@@ -77,7 +80,8 @@ bool CPFSeriesItem::CopyListFromMachine(const std::wstring& location) {
 bool CPFSeriesItem::WriteString(const std::wstring& location, const wchar_t* text, int version) {
     // The user's list starts as a full copy of the machine's, so that the element written
     // now does not make the user's list hide all the others.
-    const bool user_location = starts_with_ignoring_case(location, user_prefix);
+    const bool user_location =
+        starts_with_ignoring_case(location, registry_keys::current_user_prefix);
     if (user_location && !IsOldVersion(version) && !ExistsInUserHive(location, version) &&
         !CopyListFromMachine(location)) {
         return false;

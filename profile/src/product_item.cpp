@@ -52,14 +52,12 @@ std::optional<ProductItem> ParseProductItem(std::wstring_view text) {
     if (fields.size() < 3 || fields.size() > 4) {
         return std::nullopt;
     }
-    const std::optional<std::int32_t> location = ReadDecimal(fields[0]);
     const std::optional<std::int32_t> kind = kind_of_text(fields[2]);
-    const std::optional<std::int32_t> number =
-        fields.size() == 4 ? ReadDecimal(fields[3]) : std::optional<std::int32_t>(0);
-    if (!location || !kind || !number) {
+    if (!kind) {
         return std::nullopt;
     }
-    ProductItem item{*location, std::wstring(fields[1]), *kind, *number};
+    const std::int32_t number = fields.size() == 4 ? ReadDecimal(fields[3]) : 0;
+    ProductItem item{ReadDecimal(fields[0]), std::wstring(fields[1]), *kind, number};
     if (!IsValidProductItem(item)) {
         return std::nullopt;
     }

@@ -3,8 +3,8 @@
 #include "decimal.h"
 #include "out_of_memory.h"
 #include "velm/profile/element_names.h"
-#include "velm/profile/registry_access.h"
-#include "velm_registry.h"
+#include "velm/registry.h"
+#include "velm/registry_keys.h"
 
 namespace velm::profile {
 namespace {
@@ -19,7 +19,7 @@ enum class step { done, skipped, failed };
 
 // Opens a subkey for full access: missing is skipped, any other error fails.
 step open_child(HKEY parent, const std::wstring& name, opened_key& out) {
-    out = OpenKey(parent, name, KEY_ALL_ACCESS);
+    out = open_key(parent, name, KEY_ALL_ACCESS);
     if (out.opened()) {
         return step::done;
     }
@@ -49,21 +49,22 @@ bool compact_profile(HKEY profile, const ProductItems& product) {
         }
     }
     if (HasItemsOfKind(product, item_kind::dar) &&
-        !compact_lists(profile, velm_registry::abbreviation_subkey,
+        !compact_lists(profile, registry_keys::abbreviation_subkey,
                        NumberedNames(L"システムデータ", 30), product, item_kind::dar, true)) {
         return false;
     }
     return !HasItemsOfKind(product, item_kind::dsy) ||
-           compact_lists(profile, velm_registry::association_subkey, TenNames(L"辞書"), product,
+           compact_lists(profile, registry_keys::association_subkey, TenNames(L"辞書"), product,
                          item_kind::dsy, true);
 }
 
 bool compact_profiles(HKEY profiles, const ProductItems& product) {
     const std::uint32_t count =
-        ReadDword(profiles, velm_registry::profile_count_value).value_or(0);
+        read_dword(profiles, registry_values::profile_count).value_or(0);
     for (std::uint32_t j = 0; j < count; ++j) {
-        const std::optional<std::wstring> name = ReadText(
-            profiles, velm_registry::profile_name_prefix + std::to_wstring(j), profile_name_chars);
+        const std::optional<std::wstring> name = read_text(
+            profiles, registry_values::profile_name_prefix + std::to_wstring(j),
+            profile_name_chars);
         if (!name) {
             return false;
         }
@@ -79,13 +80,13 @@ bool compact_profiles(HKEY profiles, const ProductItems& product) {
 
 bool compact_templates(HKEY version, const ProductItems& product) {
     opened_key common;
-    const step opened = open_child(version, velm_registry::common_subkey, common);
+    const step opened = open_child(version, registry_keys::common_subkey, common);
     if (opened != step::done) {
         return opened == step::skipped;
     }
     return !HasItemsOfKind(product, item_kind::des) ||
-           compact_lists(common.get(), velm_registry::templates_subkey, TenNames(L"文書"), product,
-                         item_kind::des, false);
+           compact_lists(common.get(), registry_keys::templates_subkey, TenNames(L"文書"),
+                         product, item_kind::des, false);
 }
 
 bool compact_version(HKEY velm, const std::wstring& name, const ProductItems& product) {
@@ -95,7 +96,7 @@ bool compact_version(HKEY velm, const std::wstring& name, const ProductItems& pr
         return opened == step::skipped;
     }
     opened_key profiles;
-    opened = open_child(version.get(), velm_registry::profile_subkey, profiles);
+    opened = open_child(version.get(), registry_keys::profile_subkey, profiles);
     if (opened != step::done) {
         // A version without profiles is not set up; its templates are left alone too.
         return opened == step::skipped;
@@ -112,7 +113,7 @@ bool remove_from_profiles(HKEY hive, const ProductItems& product) {
         return true;
     }
     opened_key velm;
-    const step opened = open_child(hive, velm_registry::velm_key, velm);
+    const step opened = open_child(hive, registry_keys::velm, velm);
     if (opened != step::done) {
         return opened == step::skipped;
     }
@@ -131,19 +132,18 @@ bool IsVersionKeyName(const std::wstring& name) {
     if (!shaped) {
         return false;
     }
-    const std::optional<std::int32_t> number = ReadDecimal(std::wstring_view(name).substr(0, 2));
-    return number && *number >= first_listed_version;
+    return ReadDecimal(std::wstring_view(name).substr(0, 2)) >= first_listed_version;
 }
 
 std::optional<std::vector<std::wstring>> EnumerateVersionKeys(HKEY hive) {
-    const opened_key velm = OpenKey(hive, velm_registry::velm_key, KEY_READ);
+    const opened_key velm = open_key(hive, registry_keys::velm, KEY_READ);
     if (velm.missing()) {
         return std::vector<std::wstring>{};
     }
     if (!velm.opened()) {
         return std::nullopt;
     }
-    const subkey_listing listing = ListSubkeys(velm.get(), version_name_buffer);
+    const subkey_listing listing = list_subkeys(velm.get(), version_name_buffer);
     if (!listing.complete) {
         return std::nullopt;
     }

@@ -13,6 +13,15 @@ using velm::test::header_builder;
 
 class OpenHeaderRandom : public velm::test::header_file {};
 
+const char* class_of_kind(std::int32_t kind) {
+    switch (kind) {
+    case 1: case 2: case 4: return typeid(common_accessor::dic_access).name();
+    case 8: return typeid(common_accessor::dar_access).name();
+    case 16: case 32: return typeid(common_accessor::legacy_dar_access).name();
+    default: return "no class";
+    }
+}
+
 // Every getter and setter of an accessor; the only exception allowed out is the bad-cast
 // error of the Shift-JIS title.
 void exercise(common_accessor_base& a, bool& title_sjis_threw) {
@@ -71,12 +80,15 @@ TEST_F(OpenHeaderRandom, SeededMutatedHeaders) {
         const bool writable = random() % 2;
         const std::uint32_t kinds = random() % 64;
         const std::uint32_t checks = random() % 2 ? 25 : static_cast<std::uint32_t>(random() % 256);
-        std::unique_ptr<common_accessor_base> a;
-        ASSERT_NO_THROW(a = open_header(path_, writable, kinds, checks)) << round;
+        const std::unique_ptr<common_accessor_base> a = open_header(path_, writable, kinds, checks);
         if (!a) {
             continue;
         }
         ++opened;
+        // Only a kind of the mask is recognised, and each kind gets its class.
+        const std::int32_t kind = a->get_inner_accessor().kind();
+        EXPECT_NE(kinds & static_cast<std::uint32_t>(kind), 0u) << round;
+        EXPECT_STREQ(class_of_kind(kind), typeid(*a).name()) << round << " kind " << kind;
         bool threw = false;
         ASSERT_NO_THROW(exercise(*a, threw)) << round;
         if (threw) {
@@ -87,9 +99,13 @@ TEST_F(OpenHeaderRandom, SeededMutatedHeaders) {
         if (!title.failed) {
             EXPECT_TRUE(writable);
         }
-        ASSERT_NO_THROW((void)a->set_long_text(L"長い"));
-        ASSERT_NO_THROW((void)a->get_inner_accessor().set_feature_bits(3));
-        ASSERT_NO_THROW((void)a->get_inner_accessor().rewrite_header());
+        // A read-only file takes no write; a whole header is written back when it is there.
+        if (!writable) {
+            EXPECT_TRUE(a->set_long_text(L"長い").failed) << round;
+            EXPECT_TRUE(a->get_inner_accessor().set_feature_bits(3).failed) << round;
+        }
+        EXPECT_EQ(a->get_inner_accessor().rewrite_header().failed,
+                  !writable || stored.size() < 1024) << round;
     }
     EXPECT_GT(opened, 30);  // the run reached the accessors, not only refusals
 }

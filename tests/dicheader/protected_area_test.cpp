@@ -26,6 +26,30 @@ header_builder area_fields(header_builder h) {
         .u16(858, 0x0506).u16(1020, 0x0708).u8(1023, 0x99);
 }
 
+// A provider whose digest is 20 bytes long: the digest then sets only four bytes.
+struct twenty_byte_digest {
+    static velm::crypt::detail::provider_parameters parameters() {
+        auto p = velm::crypt::detail::crypt_impl::parameters();
+        p.algorithm = 0x8004;  // SHA-1
+        return p;
+    }
+};
+
+// Every byte of the keystream is defined, whatever the caller's buffer held before.
+TEST(AreaKeystream, IsTheKeysDigestAndZeroWhenTheDigestHasAnotherLength) {
+    const std::uint8_t abc[] = {'a', 'b', 'c'};
+    std::uint8_t keystream[16];
+    std::fill(std::begin(keystream), std::end(keystream), 0xAA);
+    fill_area_keystream<velm::crypt::detail::crypt_impl>(abc, 3, keystream);
+    EXPECT_EQ(bytes(std::begin(keystream), std::end(keystream)),
+              (bytes{0x90, 0x01, 0x50, 0x98, 0x3c, 0xd2, 0x4f, 0xb0, 0xd6, 0x96, 0x3f, 0x7d,
+                     0x28, 0xe1, 0x7f, 0x72}));
+
+    std::fill(std::begin(keystream), std::end(keystream), 0xAA);
+    fill_area_keystream<twenty_byte_digest>(abc, 3, keystream);
+    EXPECT_EQ(bytes(std::begin(keystream), std::end(keystream)), bytes(16, 0));
+}
+
 TEST_F(ProtectedArea, ZeroKeyMeansPlainBytes) {
     auto file = open(area_fields(dic_family_header()));
     const std::pair<std::uint32_t, std::uint16_t> fields[] = {

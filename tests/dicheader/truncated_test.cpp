@@ -4,7 +4,9 @@
 #include "velm/common_file_header/field_access.h"
 #include "velm/common_file_header/proxies.h"
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <random>
 
 namespace {
@@ -94,14 +96,48 @@ TEST_F(Truncated, SeededRandomHeadersNeverBreakTheByteLayer) {
         const bool read_only = random() % 3 == 0;
         auto file = reopen(read_only);
 
+        // A zero area key reads the area plainly; any other key needs the whole area.
+        const bool key_readable = length >= 40;
+        const bool zero_key =
+            key_readable && std::all_of(stored.begin() + 32, stored.begin() + 40,
+                                        [](std::uint8_t b) { return b == 0; });
+        const auto in_file = [&](std::uint64_t offset, std::uint64_t size) {
+            return offset + size <= length;
+        };
+
         const field& f = fields[random() % fields.size()];
-        ASSERT_NO_THROW(f.get(*file));
+        const bool field_reachable =
+            in_file(f.offset, f.size) && (!f.keyed_area || zero_key || length >= 1024);
+        EXPECT_EQ(f.get(*file), field_reachable) << "round " << round << " " << f.name;
+
         // An arbitrary range too, through each proxy.
         const std::uint32_t offset = random() % 1300;
-        const std::uint32_t size = random() % 4 == 0 ? 0xFFFFFFF0u : random() % 600;
-        ASSERT_NO_THROW((get_field<unsigned_binary_attacher, data_access_proxy>(*file, offset, size)));
-        ASSERT_NO_THROW((get_field<utf16_attacher, velmdic_string_scramble_proxy>(*file, offset, size)));
-        ASSERT_NO_THROW((get_field<unsigned_binary_attacher, velmdic_password_protected_area_access_proxy>(*file, offset, size)));
+        const std::uint32_t size = random() % 4 == 0 ? 0xFFFFFFF0u : 1 + random() % 600;
+        const auto stored_range = [&]() -> std::optional<bytes> {
+            if (!in_file(offset, size)) {
+                return std::nullopt;
+            }
+            return bytes(stored.begin() + offset, stored.begin() + offset + size);
+        };
+        const std::string at = "round " + std::to_string(round) + " range " +
+                               std::to_string(offset) + "+" + std::to_string(size);
+        EXPECT_EQ((get_field<unsigned_binary_attacher, data_access_proxy>(*file, offset, size)),
+                  stored_range()) << at;
+        EXPECT_EQ((get_field<utf16_attacher, velmdic_string_scramble_proxy>(*file, offset, size))
+                      .has_value(),
+                  size % 64 == 0 && in_file(offset, size)) << at;
+        const auto area = get_field<unsigned_binary_attacher,
+                                    velmdic_password_protected_area_access_proxy>(*file, offset,
+                                                                                  size);
+        if (!key_readable) {
+            EXPECT_FALSE(area) << at;
+        } else if (zero_key) {
+            EXPECT_EQ(area, stored_range()) << at;
+        } else {
+            // Only whole fields inside the area, before its last byte, are served.
+            const bool inside = offset >= 768 && offset + std::uint64_t{size} <= 1023;
+            EXPECT_EQ(area.has_value(), length >= 1024 && inside) << at;
+        }
 
         const access_result r = f.set(*file, random);
         if (r.failed) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 namespace {
@@ -27,10 +28,14 @@ std::string read_all(HANDLE file) {
     return bytes;
 }
 
+// Nothing to delete is success, and nothing is created on the way.
 TEST(RemoveFile, MissingFileIsNotAnError) {
     velm::test::scratch_folder folder(L"fp");
-    EXPECT_NO_THROW(remove_file(folder.file(L"missing.dic"), auto_select));
+    const std::wstring missing = folder.file(L"missing.dic");
+    EXPECT_NO_THROW(remove_file(missing, auto_select));
+    EXPECT_FALSE(file_exists(missing));
     EXPECT_NO_THROW(remove_file(folder.file(L"no\\such\\folder.dic"), direct));
+    EXPECT_FALSE(file_exists(folder.file(L"no")));
 }
 
 // The content is overwritten with zeros before the file goes, read-only or not; a handle
@@ -56,23 +61,33 @@ TEST(RemoveFile, OverwritesEveryByteWithZeroThenDeletes) {
     }
 }
 
-TEST(RemoveFile, FileThatCannotBeDeletedRaisesTheFailure) {
-    velm::test::scratch_folder folder(L"fp");
-    const std::wstring path = folder.file(L"held.dic");
-    write_file(path, "abc");
-    // Held without delete sharing: the delete is refused.
-    velm::unique_file holder = open_shared(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
-    ASSERT_TRUE(holder);
-    try {
-        remove_file(path, direct);
-        ADD_FAILURE() << "a held file was reported deleted";
-    } catch (const std::ios_base::failure& e) {
-        EXPECT_EQ(std::string(e.what()),
-                  "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x8D\xED\x8F\x9C\x82\xC5\x82\xAB\x82\xDC"
-                  "\x82\xB9\x82\xF1\x81\x42");
+// A file held open without delete sharing cannot go: the failure is raised and the file
+// keeps its content and its read-only attribute, nothing is wiped in advance.
+TEST(RemoveFile, FileThatCannotBeDeletedIsLeftUntouched) {
+    for (const bool read_only : {false, true}) {
+        velm::test::scratch_folder folder(L"fp");
+        const std::wstring path = folder.file(L"held.dic");
+        write_file(path, "abc");
+        if (read_only) {
+            ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
+        // Writers are welcome, deleters are not.
+        velm::unique_file holder = open_shared(path, FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(holder);
+        try {
+            remove_file(path, direct);
+            ADD_FAILURE() << "a held file was reported deleted " << read_only;
+        } catch (const std::ios_base::failure& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x8D\xED\x8F\x9C\x82\xC5"
+                      "\x82\xAB\x82\xDC\x82\xB9\x82\xF1\x81\x42");
+        }
+        EXPECT_EQ(read_all(holder.get()), "abc") << read_only;
+        holder.reset();
+        EXPECT_EQ(velm::test::read_file(path), std::optional<std::string>("abc")) << read_only;
+        EXPECT_EQ((GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY) != 0, read_only);
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);  // let the folder go
     }
-    holder.reset();
-    EXPECT_TRUE(file_exists(path));
 }
 
 }  // namespace

@@ -36,8 +36,8 @@ TEST_F(ansi_form_test, registers_through_a_code_page_path_and_returns_ascii_text
 }
 
 // The ANSI caller keeps the text in its code page: a record whose text would come back
-// changed (a character the code page lacks) or cut (longer than the record's 256 bytes)
-// could never be removed with it, so the next record is registered instead.
+// changed (a character the code page lacks) could never be removed with it, so the next
+// record is registered instead.
 TEST_F(ansi_form_test, only_a_text_that_survives_the_code_page_is_registered) {
     const std::wstring path = folder.file(L"MIRSEL.XML");
     struct unkeepable {
@@ -46,7 +46,6 @@ TEST_F(ansi_form_test, only_a_text_that_survives_the_code_page_is_registered) {
         std::wstring first;  // the name of the target the ANSI caller could not keep
     } cases[] = {
         {"character outside the code page", "A", L"dic\u00E9"},
-        {"255 characters, 275 bytes", std::string(73, 'c'), std::wstring(20, L'字')},
     };
     for (const unkeepable& c : cases) {
         SCOPED_TRACE(c.label);
@@ -69,6 +68,31 @@ TEST_F(ansi_form_test, only_a_text_that_survives_the_code_page_is_registered) {
         mirsel.remove(wide);
         EXPECT_TRUE(velm::test::subkey_names(HKEY_LOCAL_MACHINE, info_key).empty());
     }
+}
+
+// The record holds 256 bytes: a double-byte name leaves less room for the caption than in
+// the wide form, and only the caption gives way.
+TEST_F(ansi_form_test, the_caption_is_shortened_to_fit_in_bytes) {
+    const std::wstring path = folder.file(L"MIRSEL.XML");
+    const std::wstring name(20, L'字');
+    const std::string target = target_xml(velm::narrow(name, velm::cp_utf8), "", true);
+    velm::test::write_file(path, setting_xml(std::string(73, 'c'), info_xml("34", target)));
+    // 10 + 40 + 6 bytes after the caption leave 200 for it: 66 encoded characters.
+    std::string caption;
+    for (int i = 0; i < 66; ++i) {
+        caption += "%63";
+    }
+    const std::string tail = ":34:false:" + velm::narrow(name, velm::cp_shift_jis) + "::true";
+    const ravisk_result_a r = mirsel.add_ansi(velm::narrow(path, velm::cp_shift_jis), 34);
+    EXPECT_EQ(r.succeeded, 1);
+    EXPECT_EQ(association_of(r), caption + tail);
+    EXPECT_EQ(r.association_length, 254);
+    mirsel.remove_ansi(association_of(r));
+    EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, target_key(name)));
+
+    // The wide form has the room for all of it.
+    const ravisk_result_w w = mirsel.add(path, 34);
+    EXPECT_EQ(mirsel_test::association_of(w).size(), 73u * 3 + 36);
 }
 
 TEST_F(ansi_form_test, failure_texts_are_shift_jis_with_byte_lengths) {

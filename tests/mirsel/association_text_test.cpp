@@ -65,7 +65,28 @@ TEST(association_text, fewer_than_six_fields_fail) {
             EXPECT_STREQ(e.what(), "ravisk_setup_utility::make_association_data() : fault.");
         }
     }
-    EXPECT_NO_THROW(make_association_data(L":::::"));
+    EXPECT_EQ(make_association_data(L":::::"), association_data{});
+}
+
+// A caption cut to a limit keeps whole characters only.
+TEST(association_text, encode_caption_cuts_between_characters) {
+    struct cut {
+        const wchar_t* caption;
+        std::size_t limit;
+        const char* encoded;
+    } cases[] = {
+        {L"辞書", 12, "%8E%AB%8F%91"},
+        {L"辞書", 11, "%8E%AB"},
+        {L"辞書", 6, "%8E%AB"},
+        {L"辞書", 5, ""},
+        {L"a辞", 8, "%61"},
+        {L"a b.c", 8, "%61+%62."},
+        {L"a b.c", 7, "%61+%62"},
+        {L"", 0, ""},
+    };
+    for (const cut& c : cases) {
+        EXPECT_EQ(encode_caption(c.caption, c.limit), c.encoded) << c.limit;
+    }
 }
 
 TEST(association_text, round_trip) {

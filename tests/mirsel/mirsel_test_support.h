@@ -76,7 +76,7 @@ protected:
     ravisk_result_w register_content(const std::string& content, int32_t version);
 
     mirsel_library mirsel;
-    velm::test::scoped_key sandbox{HKEY_LOCAL_MACHINE, update_key};
+    velm::test::registry_sandbox sandbox{{{HKEY_LOCAL_MACHINE, update_key}}};
     velm::test::scratch_folder folder{L"mirsel"};
 };
 

@@ -1,6 +1,8 @@
 // Registration through the loaded library: which result a setting file gives for a version.
 #include "mirsel_test_support.h"
 
+#include "velm/text.h"
+
 namespace mirsel_test {
 namespace {
 
@@ -159,25 +161,71 @@ TEST_F(registration_test, association_text_encodes_the_caption) {
     }
 }
 
-// A text that could not name its registration back is not written at all: a caption so
-// long that the text would be cut, or a name holding the field separator.
+// A long caption is cut, by whole characters, so that the text fits the record and still
+// names the target, module and flag that removal reads; the registry keeps the caption.
+TEST_F(registration_test, a_long_caption_is_shortened_to_whole_characters) {
+    const std::wstring tail = L":34:false:dic01:mod01:true";  // 26 characters, 230 left
+    const std::wstring ji = L"%8E%AB";                         // 辞 in the ANSI code page
+    auto utf8 = [](const std::wstring& text) { return velm::narrow(text, velm::cp_utf8); };
+    auto repeated = [](const std::wstring& piece, int times) {
+        std::wstring out;
+        for (int i = 0; i < times; ++i) {
+            out += piece;
+        }
+        return out;
+    };
+    struct long_caption {
+        std::string caption;  // UTF-8 in the setting file
+        std::wstring caption_name;
+        std::wstring text;
+    } cases[] = {
+        // 38 characters of 6 fill 228; a 39th would pass 230.
+        {utf8(std::wstring(50, L'辞')), std::wstring(50, L'辞'), repeated(ji, 38) + tail},
+        // After one character of 3, the cut falls inside the next character: it goes whole.
+        {utf8(L"a" + std::wstring(49, L'辞')), L"a" + std::wstring(49, L'辞'),
+         L"%61" + repeated(ji, 37) + tail},
+        // Exactly full (256 characters): nothing is cut; one character more is.
+        {std::string(76, 'c') + "..", std::wstring(76, L'c') + L"..",
+         repeated(L"%63", 76) + L".." + tail},
+        {std::string(76, 'c') + "...", std::wstring(76, L'c') + L"...",
+         repeated(L"%63", 76) + L".." + tail},
+    };
+    for (const long_caption& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ravisk_result_w r = register_content(
+            setting_xml(c.caption, info_xml("34", target_xml("dic01", "mod01", true))), 34);
+        EXPECT_EQ(r.succeeded, 1);
+        EXPECT_EQ(association_of(r), c.text);
+        EXPECT_LE(r.association_length, 256);
+        EXPECT_EQ(velm::test::read_string(HKEY_LOCAL_MACHINE, target_key(L"dic01") + L"\\ID\\mod01",
+                                          L"CaptionName"),
+                  c.caption_name);
+        mirsel.remove(association_of(r));
+        EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, target_key(L"dic01")));
+    }
+}
+
+// A name holding the field separator would make the text name other keys: that target is
+// not written, the next one is.
 TEST_F(registration_test, registrations_the_text_cannot_name_are_not_written) {
-    const std::string long_caption(81, 'c');  // 243 characters encoded, 267 in the text
-    const std::string content =
-        setting_xml(long_caption, info_xml("34", target_xml("dic01", "", true)));
-    expect_failure(register_content(content, 34), 3, text_not_set_up);
-    EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, target_key(L"dic01")));
-
-    const std::string fits(78, 'c');  // 234 + 22 = 256 characters, the record's size
-    const ravisk_result_w r =
-        register_content(setting_xml(fits, info_xml("34", target_xml("dic012", "", true))), 34);
-    EXPECT_EQ(r.succeeded, 1);
-    EXPECT_EQ(r.association_length, 256);
-
     const ravisk_result_w colon = register_content(
         setting_xml("A", info_xml("34", target_xml("a:b", "", true) + target_xml("ok", "", true))), 34);
     EXPECT_EQ(association_of(colon), L"%41:34:false:ok::true");
     EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, target_key(L"a:b")));
+}
+
+// The wide path runs to its terminating NUL, whatever length the caller passes.
+TEST_F(registration_test, wide_path_is_read_to_its_nul_whatever_the_length) {
+    const std::wstring path = folder.file(L"MIRSEL.XML");
+    velm::test::write_file(path, setting_xml("A", info_xml("34", target_xml("dic01", "", true))));
+    for (const int length : {0, -1, 3, static_cast<int>(path.size() - 1),
+                             static_cast<int>(path.size() + 100)}) {
+        SCOPED_TRACE(length);
+        const ravisk_result_w r = mirsel.add_w(path.c_str(), length, 34);
+        EXPECT_EQ(r.succeeded, 1);
+        EXPECT_EQ(association_of(r), L"%41:34:false:dic01::true");
+    }
+    expect_failure(mirsel.add_w(L"", 10, 34), 4, text_unknown);
 }
 
 }  // namespace

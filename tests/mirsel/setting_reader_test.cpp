@@ -101,7 +101,9 @@ TEST(setting_reader, shift_jis_and_utf8_documents_give_the_same_caption) {
 }
 
 TEST(setting_reader, the_loader_refuses_oversized_content_before_parsing) {
-    EXPECT_THROW(xml_access_utility(std::string(xml_access_utility::max_content_bytes + 1, ' ')),
+    // A valid document one byte past the limit: only the size can refuse it.
+    EXPECT_THROW(xml_access_utility(
+                     mirsel_test::padded_setting("", xml_access_utility::max_content_bytes + 1)),
                  std::runtime_error);
     xml_access_utility loaded(mirsel_test::padded_setting("", xml_access_utility::max_content_bytes));
     EXPECT_NE(loaded.get_root_node(), nullptr);

@@ -1,7 +1,5 @@
 #include "paths_test_support.h"
 
-#include <shlwapi.h>
-
 namespace velm::paths_test {
 namespace {
 
@@ -16,11 +14,16 @@ std::optional<std::wstring> environment_value(const std::wstring& name) {
     return value;
 }
 
-const wchar_t* const sandbox_keys[] = {
-    L"Software\\Orvane\\Velm\\SETUP",
-    L"Software\\Orvane\\Common",
-    L"Software\\Orvane\\VELM\\34.0",
-};
+std::vector<velm::test::sandbox_key> sandbox_keys() {
+    std::vector<velm::test::sandbox_key> keys;
+    for (const HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        for (const wchar_t* key : {L"Software\\Orvane\\Velm\\SETUP", L"Software\\Orvane\\Common",
+                                   L"Software\\Orvane\\VELM\\34.0"}) {
+            keys.push_back({hive, key});
+        }
+    }
+    return keys;
+}
 
 }  // namespace
 
@@ -33,20 +36,6 @@ scoped_environment::~scoped_environment() {
     SetEnvironmentVariableW(name_.c_str(), previous_ ? previous_->c_str() : nullptr);
 }
 
-orvane_sandbox::orvane_sandbox() {
-    for (const HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-        for (const wchar_t* key : sandbox_keys) {
-            keys_.push_back(std::make_unique<velm::test::scoped_key>(hive, key));
-        }
-    }
-}
-
-orvane_sandbox::~orvane_sandbox() {
-    keys_.clear();
-    for (const HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
-        SHDeleteEmptyKeyW(hive, L"Software\\Orvane\\Velm");
-        SHDeleteEmptyKeyW(hive, L"Software\\Orvane");
-    }
-}
+orvane_sandbox::orvane_sandbox() : registry_sandbox(sandbox_keys()) {}
 
 }  // namespace velm::paths_test

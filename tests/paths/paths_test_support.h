@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,17 +26,11 @@ private:
     std::optional<std::wstring> previous_;
 };
 
-// Starts and ends a test without any of the keys below, in both hives, and removes the
-// Orvane keys above them again when they are left empty.
-class orvane_sandbox {
+// Starts and ends a test without any of the keys VELM's folder handling reads, in both
+// hives.
+class orvane_sandbox : public velm::test::registry_sandbox {
 public:
     orvane_sandbox();
-    orvane_sandbox(const orvane_sandbox&) = delete;
-    orvane_sandbox& operator=(const orvane_sandbox&) = delete;
-    ~orvane_sandbox();
-
-private:
-    std::vector<std::unique_ptr<velm::test::scoped_key>> keys_;
 };
 
 // The registry paths as the tests spell them, independently of the library.

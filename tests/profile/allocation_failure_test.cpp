@@ -1,44 +1,15 @@
 // Running out of memory while a list is copied must end the operation with failure, and
-// leave each list either as it was or fully compacted. The test arms a countdown in the
-// program's own allocator; registry calls allocate from the system heap and are not hit.
+// leave each list either as it was or fully compacted.
 #include "velm/profile/dictionary_storage.h"
 #include "velm/profile/element_names.h"
 
+#include "velm/test/failing_allocator.h"
 #include "velm_registry_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Allocations left before the next one fails; negative: never fail.
-long allocations_left = -1;
-
-void* allocate(std::size_t size) {
-    if (allocations_left == 0) {
-        throw std::bad_alloc();
-    }
-    if (allocations_left > 0) {
-        --allocations_left;
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -87,15 +58,15 @@ TEST_F(AllocationFailure, EveryOperationAnswersAndListsStayWhole) {
         compacted.insert(compacted.begin() + 2, L"-");
 
         bool ok = false;
-        allocations_left = budget;
+        velm::test::refuse_allocation_after(budget);
         try {
             ok = RemoveFromProfiles(HKEY_CURRENT_USER, product);
         } catch (...) {
-            allocations_left = -1;
+            velm::test::allow_allocations();
             ADD_FAILURE() << "an exception escaped with " << budget << " allocations";
             continue;
         }
-        allocations_left = -1;
+        velm::test::allow_allocations();
         const std::vector<std::wstring> after = set_texts();
         EXPECT_TRUE(after == untouched || after == compacted) << "budget " << budget;
         succeeded = ok;
@@ -115,15 +86,15 @@ TEST_F(AllocationFailure, RegistrationsAnswerToo) {
         write_string(HKEY_LOCAL_MACHINE, registration, L"File", L"3,gone.dic");
         write_string(HKEY_LOCAL_MACHINE, registration, L"Time", L"20240101000000");
         bool ok = false;
-        allocations_left = budget;
+        velm::test::refuse_allocation_after(budget);
         try {
             ok = RemoveCommonRegistrations(product);
         } catch (...) {
-            allocations_left = -1;
+            velm::test::allow_allocations();
             ADD_FAILURE() << "an exception escaped with " << budget << " allocations";
             continue;
         }
-        allocations_left = -1;
+        velm::test::allow_allocations();
         // A failure may come after the deletion (what was done stays done); success
         // without it may not.
         if (ok) {

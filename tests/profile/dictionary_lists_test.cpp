@@ -15,7 +15,9 @@ using namespace profile_test;
 using velm::test::key_exists;
 using velm::test::read_string;
 using velm::test::value_names;
+using velm::test::read_raw;
 using velm::test::write_dword;
+using velm::test::write_raw;
 using velm::test::write_string;
 
 const std::wstring profiles = v34 + L"\\Profile";
@@ -57,6 +59,32 @@ TEST_F(DictionaryLists, TheProductsEntryGoesAndTheGapCloses) {
                   (std::map<std::wstring, std::wstring>{{L"システム辞書１", L"title x,3,X.DIC"},
                                                         {L"システム辞書２", L"title z,3,Z.DIC"}}));
     }
+}
+
+std::vector<uint8_t> bytes_of(const std::wstring& units) {
+    const auto* p = reinterpret_cast<const uint8_t*>(units.data());
+    return std::vector<uint8_t>(p, p + units.size() * sizeof(wchar_t));
+}
+
+// Entries that move up keep every stored byte, what follows an embedded null character
+// included.
+TEST_F(DictionaryLists, MovedEntriesKeepTheirWholeData) {
+    one_profile(HKEY_CURRENT_USER);
+    const std::vector<uint8_t> embedded = bytes_of(std::wstring(L"t,3,Z.DIC\0tail\0", 16));
+    const std::vector<uint8_t> unused = bytes_of(std::wstring(L"u.dic\0more\0", 11));
+    write_string(HKEY_CURRENT_USER, set1, L"システム辞書１", L"t,3,Y.DIC");
+    write_raw(HKEY_CURRENT_USER, set1, L"システム辞書２", REG_SZ, embedded);
+    write_string(HKEY_CURRENT_USER, set1, L"システム辞書３", L"t,3,W.DIC");
+    write_string(HKEY_CURRENT_USER, set1, L"不使用辞書１", L"y.dic");
+    write_raw(HKEY_CURRENT_USER, set1, L"不使用辞書２", REG_SZ, unused);
+    const auto plain = read_raw(HKEY_CURRENT_USER, set1, L"システム辞書３");
+
+    ASSERT_TRUE(RemoveFromProfiles(HKEY_CURRENT_USER, items({L"3,y.dic,DIC,1"})));
+    EXPECT_EQ(read_raw(HKEY_CURRENT_USER, set1, L"システム辞書１"), embedded);
+    EXPECT_EQ(read_raw(HKEY_CURRENT_USER, set1, L"システム辞書２"), plain);
+    EXPECT_EQ(read_raw(HKEY_CURRENT_USER, set1, L"システム辞書３"), std::nullopt);
+    EXPECT_EQ(read_raw(HKEY_CURRENT_USER, set1, L"不使用辞書１"), unused);
+    EXPECT_EQ(read_raw(HKEY_CURRENT_USER, set1, L"不使用辞書２"), std::nullopt);
 }
 
 TEST_F(DictionaryLists, AnUnparsableEntryGoesOnlyWhenTheListChanges) {

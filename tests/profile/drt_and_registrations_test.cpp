@@ -210,6 +210,21 @@ TEST_F(CommonRegistrations, ASpoiledRegistrationFailsEveryProductOfItsFamily) {
         {"Time too long", [](const std::wstring& k) {
              write_string(HKEY_LOCAL_MACHINE, k, L"Time", L"20240101120000001");
          }},
+        {"Time of 13 digits", [](const std::wstring& k) {
+             write_string(HKEY_LOCAL_MACHINE, k, L"Time", L"2024010112000");
+         }},
+        {"Time of 15 digits", [](const std::wstring& k) {
+             write_string(HKEY_LOCAL_MACHINE, k, L"Time", L"202401011200000");
+         }},
+        {"Time with separators", [](const std::wstring& k) {
+             write_string(HKEY_LOCAL_MACHINE, k, L"Time", L"2024-01-01 12:00");
+         }},
+        {"Time with a letter", [](const std::wstring& k) {
+             write_string(HKEY_LOCAL_MACHINE, k, L"Time", L"2024010112000x");
+         }},
+        {"Time empty", [](const std::wstring& k) {
+             write_string(HKEY_LOCAL_MACHINE, k, L"Time", L"");
+         }},
         {"File empty", [](const std::wstring& k) { write_string(HKEY_LOCAL_MACHINE, k, L"File", L""); }},
         {"File too long", [](const std::wstring& k) {
              write_string(HKEY_LOCAL_MACHINE, k, L"File", L"3," + std::wstring(261, L'f'));

@@ -68,7 +68,17 @@ TEST(ProfileSchema, StoresHoldTheirSectionsAndItemsOfTheRightClass) {
     EXPECT_EQ(profile.FindSection(L"省入力データ")->subkey(), L"AbbrevData");
     EXPECT_EQ(profile.FindSection(L"辞書・学習")->subkey(), L"DicLearning");
     EXPECT_EQ(profile.FindSection(L"辞書セット"), nullptr);
-    EXPECT_EQ(profile.sectionCount(), profile.sections().size());
+    // The sections stand in table order, each once, and the count is theirs.
+    const std::vector<std::wstring> profile_sections = {
+        L"辞書・学習",   L"辞書セット１", L"辞書セット２", L"辞書セット３", L"辞書セット４",
+        L"辞書セット５", L"辞書セット６", L"辞書セット７", L"辞書セット８", L"辞書セット９",
+        L"辞書セット０", L"省入力データ", L"連想変換辞書", L"再変換辞書"};
+    std::vector<std::wstring> listed;
+    for (const auto& section : profile.sections()) {
+        listed.push_back(section->name());
+    }
+    EXPECT_EQ(listed, profile_sections);
+    EXPECT_EQ(profile.sectionCount(), profile_sections.size());
 
     struct row {
         const wchar_t* section;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,15 @@ TEST(ProductItemText, ParsesTheStoredForms) {
         {L"x,a.dic,DIC", ProductItem{0, L"a.dic", 1, 0}},
         {L"4,a.dic,DIC,", ProductItem{4, L"a.dic", 1, 0}},
         {L"1," + longest + L",DIC", ProductItem{1, longest, 1, 0}},
+        // Numbers beyond 32 bits are read clamped, never wrapped: the record stays readable
+        // (and removable); a clamped location is simply out of range.
+        {L"2,a.dic,DIC,99999999999", ProductItem{2, L"a.dic", 1, INT32_MAX}},
+        {L"2,a.dic,DIC,-99999999999", ProductItem{2, L"a.dic", 1, INT32_MIN}},
+        {L"2,a.dic,DIC,4294967297", ProductItem{2, L"a.dic", 1, INT32_MAX}},
+        {L"99999999999,a.dic,DIC", std::nullopt},
+        {L"4294967298,a.dic,DIC", std::nullopt},
         // Invalid: lower-case kind, five fields, too few fields, empty or too long name,
-        // location out of range, unknown kind, a number beyond 32 bits.
+        // location out of range, unknown kind.
         {L"2,user.dic,dic", std::nullopt},
         {L"2,user.dic,DIC,1,x", std::nullopt},
         {L"2,user.dic", std::nullopt},
@@ -38,8 +46,6 @@ TEST(ProductItemText, ParsesTheStoredForms) {
         {L"-1,a.dic,DIC", std::nullopt},
         {L"2,a.dic,DOC", std::nullopt},
         {L"2,a.dic, DIC", std::nullopt},
-        {L"2,a.dic,DIC,99999999999", std::nullopt},
-        {L"99999999999,a.dic,DIC", std::nullopt},
     };
     for (const parse_row& row : rows) {
         EXPECT_EQ(ParseProductItem(row.text), row.expected) << row.text;

@@ -1,5 +1,6 @@
 #include "velm/test/registry_fixture.h"
 
+#include "velm/registry.h"
 #include "velm/unique_resource.h"
 
 #include <shlwapi.h>
@@ -87,6 +88,24 @@ std::optional<std::wstring> read_string(HKEY root, const std::wstring& path,
     return value;
 }
 
+std::optional<std::vector<uint8_t>> read_raw(HKEY root, const std::wstring& path,
+                                             const std::wstring& name, REGSAM view) {
+    auto key = open_key(root, path, view);
+    DWORD size = 0;
+    if (!key ||
+        RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, nullptr, &size) !=
+            ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(size);
+    if (RegQueryValueExW(key.get(), name.c_str(), nullptr, nullptr, bytes.data(), &size) !=
+        ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
 std::optional<uint32_t> read_dword(HKEY root, const std::wstring& path, const std::wstring& name,
                                    REGSAM view) {
     auto key = open_key(root, path, view);
@@ -122,18 +141,8 @@ std::vector<std::wstring> value_names(HKEY root, const std::wstring& path, REGSA
 }
 
 std::vector<std::wstring> subkey_names(HKEY root, const std::wstring& path, REGSAM view) {
-    std::vector<std::wstring> names;
-    auto key = open_key(root, path, view);
-    for (DWORD i = 0; key; ++i) {
-        wchar_t name[256];
-        DWORD len = 256;
-        if (RegEnumKeyExW(key.get(), i, name, &len, nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS) {
-            break;
-        }
-        names.emplace_back(name, len);
-    }
-    return names;
+    const auto key = open_key(root, path, view);
+    return key ? velm::list_subkeys(key.get(), 256).names : std::vector<std::wstring>{};
 }
 
 scoped_key::scoped_key(HKEY root, std::wstring path, REGSAM view)
@@ -142,5 +151,29 @@ scoped_key::scoped_key(HKEY root, std::wstring path, REGSAM view)
 }
 
 scoped_key::~scoped_key() { delete_key_tree(root_, path_, view_); }
+
+registry_sandbox::registry_sandbox(std::vector<sandbox_key> keys) : keys_(std::move(keys)) {
+    for (const sandbox_key& key : keys_) {
+        delete_key_tree(key.root, key.path);
+    }
+}
+
+registry_sandbox::~registry_sandbox() {
+    for (const sandbox_key& key : keys_) {
+        delete_key_tree(key.root, key.path);
+    }
+    for (const sandbox_key& key : keys_) {
+        // Walks up from the parent; the first level ("Software") stays.
+        std::wstring parent = key.path;
+        for (auto slash = parent.rfind(L'\\'); slash != std::wstring::npos;
+             slash = parent.rfind(L'\\')) {
+            parent.resize(slash);
+            if (parent.find(L'\\') == std::wstring::npos) {
+                break;
+            }
+            SHDeleteEmptyKeyW(key.root, parent.c_str());
+        }
+    }
+}
 
 }  // namespace velm::test

@@ -32,8 +32,9 @@ typedef struct ravisk_result_a {
     int32_t error_code;
 } ravisk_result_a;
 
-// Registers the product described by a setting file for the caller's VELM version. The path
-// is read up to its first NUL, within the given number of characters (bytes for the ANSI form).
+// Registers the product described by a setting file for the caller's VELM version. The wide
+// path is read up to its terminating NUL, whatever length is given; the ANSI path up to its
+// first NUL within the given number of bytes.
 typedef ravisk_result_w(__cdecl* add_ravisk_infoW_fn)(const wchar_t* setting_file, int length,
                                                        int32_t velm_version);
 typedef ravisk_result_a(__cdecl* add_ravisk_info_fn)(const char* setting_file, int length,

@@ -62,6 +62,21 @@ TEST_F(Consolidation, MergesEqualIdsUnderANewKeyAndLeavesOthers) {
     EXPECT_EQ(other->productName, L"other case");
 }
 
+// An empty string inside the online-update block ends nothing: the names after it are
+// the product's too, and removal needs every one of them.
+TEST_F(Consolidation, OnlineUpdateNamesAfterAnEmptyStringSurvive) {
+    write_record(L"e1", L"S", L"s1", L"2020/01/01", {L"3,a.dic,DIC"});
+    write_multi(L"e1", L"OrvaneOnlineUpdate", std::wstring(L"one\0\0two\0\0", 10));
+    write_record(L"e2", L"S", L"s2", L"2021/01/01", {L"3,b.dic,DIC"});
+    write_multi(L"e2", L"OrvaneOnlineUpdate", std::wstring(L"three\0\0four\0\0", 13));
+    ProductRecordList list;
+    ASSERT_TRUE(ConsolidateProductRecords(list));
+    const ProductRecordList after = reload();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(OnlineUpdateNames(after[0]),
+              (std::vector<std::wstring>{L"three", L"four", L"one", L"two"}));
+}
+
 TEST_F(Consolidation, AnUnknownDateWinsItsGroup) {
     write_record(L"b1", L"Q", L"dated", L"2099/12/31", {L"3,a.dic,DIC"});
     write_record(L"b2", L"Q", L"undated", L"", {L"3,b.dic,DIC"});

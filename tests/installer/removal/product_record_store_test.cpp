@@ -12,12 +12,21 @@ namespace {
 using namespace removal_test;
 using velm::test::key_exists;
 using velm::test::read_string;
+using velm::test::subkey_names;
 using velm::test::value_names;
 using velm::test::write_dword;
 using velm::test::write_raw;
 using velm::test::write_string;
 
 class ProductRecords : public DusKey {};
+
+velm::unique_key open_dus() {
+    velm::unique_key key;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, dus_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, key.put(), nullptr),
+              ERROR_SUCCESS);
+    return key;
+}
 
 TEST_F(ProductRecords, ReadsEveryValueOfARecord) {
     write_record(L"k1", L"P-1", L"製品一", L"2021/04/05", {L"2,user.dic,DIC", L"7,a.dar,DAR,3"});
@@ -40,6 +49,27 @@ TEST_F(ProductRecords, ReadsEveryValueOfARecord) {
     EXPECT_EQ(list[1].date, L"<不明>");
     EXPECT_TRUE(list[1].onlineUpdateNames.empty());
     EXPECT_TRUE(list[1].items.empty());
+}
+
+TEST_F(ProductRecords, TheOnlineUpdateBlockIsKeptAsStored) {
+    // An empty string inside the block ends nothing: the block comes back as stored.
+    const std::wstring stored(L"one\0\0two\0three\0\0", 16);
+    write_record(L"k1", L"P-1", L"n", L"2021/04/05", {L"2,user.dic,DIC"});
+    write_multi(L"k1", L"OrvaneOnlineUpdate", stored);
+    ProductRecordList list;
+    ASSERT_TRUE(LoadProductRecords(list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].onlineUpdateNames, stored);
+    EXPECT_EQ(OnlineUpdateNames(list[0]), (std::vector<std::wstring>{L"one", L"two", L"three"}));
+
+    const velm::unique_key dus = open_dus();
+    ASSERT_TRUE(WriteProductRecord(dus.get(), L"k2", list[0], false));
+    ProductRecord back;
+    ASSERT_TRUE(ReadProductRecord(dus.get(), L"k2", back));
+    EXPECT_EQ(back.onlineUpdateNames, stored);
+
+    AppendOnlineUpdateName(back, L"four");
+    EXPECT_EQ(back.onlineUpdateNames, std::wstring(L"one\0\0two\0three\0four\0\0", 21));
 }
 
 TEST_F(ProductRecords, NoDusKeyIsAnEmptyList) {
@@ -85,6 +115,10 @@ TEST_F(ProductRecords, WhichRecordsAreValid) {
              base_record();
              write_string(HKEY_LOCAL_MACHINE, bad, L"Data1", L"2,a.dic,DIC");
              write_string(HKEY_LOCAL_MACHINE, bad, L"Data3", L"2,c.dic,DIC");
+         }, 1},
+        {"a registration number beyond 32 bits is read clamped", [] {
+             base_record();
+             write_string(HKEY_LOCAL_MACHINE, bad, L"Data1", L"2,a.dic,DIC,99999999999");
          }, 1},
         {"a Data value of another type ends the items", [] {
              base_record();
@@ -159,14 +193,6 @@ TEST_F(ProductRecords, AKeyNameOfNineCharactersEndsTheListingWithFailure) {
     EXPECT_EQ(list[0].keyName, L"aaaa");
 }
 
-velm::unique_key open_dus() {
-    velm::unique_key key;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, dus_path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, key.put(), nullptr),
-              ERROR_SUCCESS);
-    return key;
-}
-
 TEST_F(ProductRecords, WritesARecordAnewAndReadsItBack) {
     write_record(L"w", L"old", L"old", L"1999/01/01", {L"1,a,DIC", L"1,b,DIC", L"1,c,DIC"});
     ProductRecord record;
@@ -226,6 +252,25 @@ TEST_F(ProductRecords, RefusesToWriteIncompleteRecords) {
     EXPECT_FALSE(WriteProductRecord(dus.get(), L"x", damaged, false));
 }
 
+TEST_F(ProductRecords, OnlyRecordKeyNamesAreWritten) {
+    // A nested key that a name with a backslash would reach: it must survive untouched.
+    write_string(HKEY_LOCAL_MACHINE, record_path(L"a\\b"), L"keep", L"1");
+    const velm::unique_key dus = open_dus();
+    ProductRecord record;
+    record.productId = L"P";
+    record.productName = L"N";
+    record.items = {{3, L"a.dic", 1, 0}};
+    for (const wchar_t* name : {L"a\\b", L"\\a", L"123456789", L"ABCD", L"a.b", L"a b",
+                                L"\u00e9t\u00e9"}) {
+        EXPECT_FALSE(WriteProductRecord(dus.get(), name, record, false)) << name;
+    }
+    EXPECT_EQ(read_string(HKEY_LOCAL_MACHINE, record_path(L"a\\b"), L"keep"), L"1");
+    EXPECT_EQ(subkey_names(HKEY_LOCAL_MACHINE, dus_path), std::vector<std::wstring>{L"a"});
+    for (const wchar_t* name : {L"z", L"0123abcd"}) {
+        EXPECT_TRUE(WriteProductRecord(dus.get(), name, record, false)) << name;
+    }
+}
+
 TEST_F(ProductRecords, NewKeyNamesAreEightCharactersOfTheAlphabetAndFree) {
     const velm::unique_key dus = open_dus();
     std::vector<std::wstring> names;
@@ -248,16 +293,16 @@ TEST_F(ProductRecords, RemovingRecordsAndTheLastOneTakesDusAlong) {
     ProductRecordList list;
     ASSERT_TRUE(LoadProductRecords(list));
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_FALSE(RemoveProductRecord(list, 2));
+    EXPECT_EQ(RemoveProductRecord(list, 2), record_removal::failed);
     EXPECT_EQ(list.size(), 2u);
 
-    ASSERT_TRUE(RemoveProductRecord(list, 0));
+    ASSERT_EQ(RemoveProductRecord(list, 0), record_removal::deleted);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].keyName, L"r2");
     EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, record_path(L"r1")));
     EXPECT_TRUE(key_exists(HKEY_LOCAL_MACHINE, dus_path));
 
-    ASSERT_TRUE(RemoveProductRecord(list, 0));
+    ASSERT_EQ(RemoveProductRecord(list, 0), record_removal::deleted);
     EXPECT_TRUE(list.empty());
     EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, dus_path));
 }
@@ -268,19 +313,21 @@ TEST_F(ProductRecords, RemovingARecordThatIsAlreadyGoneSucceeds) {
     ProductRecordList list;
     ASSERT_TRUE(LoadProductRecords(list));
     velm::test::delete_key_tree(HKEY_LOCAL_MACHINE, record_path(L"r1"));
-    EXPECT_TRUE(RemoveProductRecord(list, 0));
+    EXPECT_EQ(RemoveProductRecord(list, 0), record_removal::deleted);
     velm::test::delete_key_tree(HKEY_LOCAL_MACHINE, dus_path);
-    EXPECT_TRUE(RemoveProductRecord(list, 0));
+    EXPECT_EQ(RemoveProductRecord(list, 0), record_removal::deleted);
     EXPECT_TRUE(list.empty());
 }
 
+// The record is gone even though DUS must stay for what else is in it; the removal needs
+// to know the first apart from the second.
 TEST_F(ProductRecords, TheLastRecordLeavesDusWhenDamagedRecordsRemain) {
     write_record(L"r1", L"A", L"a", L"2020/01/01", {L"3,a.dic,DIC"});
     write_record(L"r2", L"B", L"b", L"2020/01/01", {L"3,b.dic,dic"});
     ProductRecordList list;
     ASSERT_TRUE(LoadProductRecords(list));
     ASSERT_EQ(list.size(), 1u);
-    EXPECT_FALSE(RemoveProductRecord(list, 0));
+    EXPECT_EQ(RemoveProductRecord(list, 0), record_removal::deleted_container_kept);
     EXPECT_TRUE(list.empty());
     EXPECT_FALSE(key_exists(HKEY_LOCAL_MACHINE, record_path(L"r1")));
     EXPECT_TRUE(key_exists(HKEY_LOCAL_MACHINE, record_path(L"r2")));

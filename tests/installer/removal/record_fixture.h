@@ -5,7 +5,6 @@
 #include "velm/test/registry_fixture.h"
 
 #include <windows.h>
-#include <shlwapi.h>
 
 #include <gtest/gtest.h>
 
@@ -42,19 +41,9 @@ inline void write_multi(const std::wstring& name, const std::wstring& value,
                           std::vector<uint8_t>(p, p + block.size() * sizeof(wchar_t)));
 }
 
-// Removes the keys above DUS when the test left them empty. Declared before the DUS key,
-// so it runs after that key is gone.
-struct empty_parents_cleanup {
-    ~empty_parents_cleanup() {
-        SHDeleteEmptyKeyW(HKEY_LOCAL_MACHINE, velm_path.c_str());
-        SHDeleteEmptyKeyW(HKEY_LOCAL_MACHINE, L"Software\\Orvane");
-    }
-};
-
 class DusKey : public ::testing::Test {
 protected:
-    empty_parents_cleanup parents_;
-    velm::test::scoped_key dus_{HKEY_LOCAL_MACHINE, dus_path};
+    velm::test::registry_sandbox dus_{{{HKEY_LOCAL_MACHINE, dus_path}}};
 };
 
 }  // namespace removal_test

@@ -33,9 +33,12 @@ struct placed_file {
 // Every file the installation of p placed, plus the companions VELM makes beside its
 // association and electronic dictionaries.
 std::vector<placed_file> RemovedFiles(const product& p) {
-    return {{folder_type::user_dic, p.letter + L".DIC"}, {folder_type::user_dar, p.letter + L".DAR"},
-            {folder_type::user_dic, p.letter + L".DSY"}, {folder_type::user_dic, p.letter + L".DSZ"},
-            {folder_type::user_drt, p.letter + L".DRT"}, {folder_type::user_drt, p.letter + L".DRW"}};
+    return {{folder_type::user_dic, p.letter + L".DIC"},
+            {folder_type::user_dar, p.letter + L".DAR"},
+            {folder_type::user_dic, p.letter + L".DSY"},
+            {folder_type::user_dic, p.letter + L".DSZ"},
+            {folder_type::user_drt, p.letter + L".DRT"},
+            {folder_type::user_drt, p.letter + L".DRW"}};
 }
 
 void MakeCompanions(const product& p) {

@@ -286,6 +286,22 @@ const std::vector<RoadCase>& Cases() {
          {"Clear"},
          IDOK,
          false},
+        {"an agreement too large to show fails rather than counting as declined",
+         With({"License=big.txt"}, kPlainPackage),
+         L"21",
+         {21},
+         [](road_package& p) {
+             p.dic(L"c.dic", 160);
+             p.file(L"big.txt", std::string(16 * 1024 * 1024 + 1, 'a'));
+         },
+         L"",
+         1,
+         {Box(message_code::agreement_missing)},
+         L"",
+         {},
+         {"Clear"},
+         IDOK,
+         false},
         {"declining the agreement",
          With({"License=agree.txt"}, kPlainPackage),
          L"21",

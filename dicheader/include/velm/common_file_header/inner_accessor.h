@@ -81,6 +81,7 @@ public:
     // Runs one check; bit 0 passes, a bit without a check fails with code 5.
     virtual access_result check(std::uint32_t check_bit) = 0;
     virtual std::int32_t kind() = 0;
+    // Never throws: false when the file cannot be opened for writing.
     virtual bool is_writable() = 0;
 };
 

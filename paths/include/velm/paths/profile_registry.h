@@ -4,6 +4,7 @@
 #pragma once
 
 #include "velm/paths/velm_file_path.h"
+#include "velm/registry.h"
 
 #include <windows.h>
 
@@ -30,6 +31,11 @@ profile_registry_key registry_key_of_location(std::wstring_view location);
 VelmProfilePath common_store_location();
 
 // Reads, with read access only. A null or empty subkey is the location's key itself.
+bool profile_value_exists(std::wstring_view location, const wchar_t* subkey,
+                          const std::wstring& name);
+// Any type, however long.
+std::optional<raw_value> read_profile_value(std::wstring_view location, const wchar_t* subkey,
+                                            const std::wstring& name);
 std::optional<std::wstring> read_profile_text(std::wstring_view location, const wchar_t* subkey,
                                               const wchar_t* name);
 std::optional<std::uint32_t> read_profile_dword(std::wstring_view location, const wchar_t* subkey,
@@ -43,6 +49,8 @@ bool read_profile_text(std::wstring_view location, const wchar_t* subkey, const 
                        wchar_t* buffer, std::size_t size);
 
 // Writes create the location's key and the subkey when missing.
+bool write_profile_value(std::wstring_view location, const wchar_t* subkey,
+                         const std::wstring& name, const raw_value& value);
 bool write_profile_binary(std::wstring_view location, const wchar_t* subkey, const wchar_t* name,
                           std::span<const std::uint8_t> bytes);
 bool write_profile_dword(std::wstring_view location, const wchar_t* subkey, const wchar_t* name,

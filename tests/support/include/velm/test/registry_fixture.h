@@ -23,6 +23,9 @@ void write_raw(HKEY root, const std::wstring& path, const std::wstring& name, DW
 
 std::optional<std::wstring> read_string(HKEY root, const std::wstring& path,
                                         const std::wstring& name, REGSAM view = 0);
+// The stored bytes of a value of any type, unchanged.
+std::optional<std::vector<uint8_t>> read_raw(HKEY root, const std::wstring& path,
+                                             const std::wstring& name, REGSAM view = 0);
 std::optional<uint32_t> read_dword(HKEY root, const std::wstring& path, const std::wstring& name,
                                    REGSAM view = 0);
 bool key_exists(HKEY root, const std::wstring& path, REGSAM view = 0);
@@ -43,6 +46,24 @@ private:
     HKEY root_;
     std::wstring path_;
     REGSAM view_;
+};
+
+// The keys a test owns: each is deleted with everything below it when the sandbox is made
+// and again when it goes, and then the keys above it that the test left empty are removed
+// too (never the hive's "Software" itself), so no test leaves an empty "Orvane" behind.
+struct sandbox_key {
+    HKEY root;
+    std::wstring path;
+};
+class registry_sandbox {
+public:
+    explicit registry_sandbox(std::vector<sandbox_key> keys);
+    registry_sandbox(const registry_sandbox&) = delete;
+    registry_sandbox& operator=(const registry_sandbox&) = delete;
+    ~registry_sandbox();
+
+private:
+    std::vector<sandbox_key> keys_;
 };
 
 }  // namespace velm::test
