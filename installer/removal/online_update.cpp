@@ -5,8 +5,8 @@
 #include "uninstall_entry.h"
 
 #include "mirsel/ravisk_interface.h"
-#include "velm/profile/registry_access.h"
 #include "velm/proc_address.h"
+#include "velm/registry.h"
 #include "velm/text.h"
 #include "velm/unique_resource.h"
 
@@ -17,13 +17,13 @@ namespace {
 constexpr std::size_t install_location_chars = 520;
 
 std::optional<std::wstring> UpdateLibraryPath() {
-    const velm::profile::opened_key entry =
-        velm::profile::OpenKey(HKEY_LOCAL_MACHINE, uninstall_entry::entry_key, KEY_READ);
+    const velm::opened_key entry = velm::open_key(
+        HKEY_LOCAL_MACHINE, std::wstring(uninstall_entry::entry_path), KEY_READ);
     if (!entry.opened()) {
         return std::nullopt;
     }
-    std::optional<std::wstring> folder = velm::profile::ReadText(
-        entry.get(), uninstall_entry::install_location, install_location_chars);
+    std::optional<std::wstring> folder = velm::read_text(
+        entry.get(), velm::registry_values::install_location, install_location_chars);
     if (!folder) {
         return std::nullopt;
     }

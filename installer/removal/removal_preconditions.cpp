@@ -3,27 +3,32 @@
 #include "removal_procedure.h"
 
 #include "active_velm.h"
-#include "removal_registry.h"
 #include "uninstall_entry.h"
 
 #include "velm/paths/file_system.h"
 #include "velm/paths/folders.h"
-#include "velm/profile/registry_access.h"
+#include "velm/registry.h"
+#include "velm/registry_keys.h"
 
 #include <string>
 
 namespace {
 
-using velm::profile::OpenKey;
-using velm::profile::opened_key;
+using velm::open_key;
+using velm::opened_key;
+namespace keys = velm::registry_keys;
 
-using removal_registry::velm_key;
 // A profile's subkey name fills at most a path buffer of 260 characters.
 constexpr std::size_t profile_name_chars = 261;
+// The active profile's number, and where its on-memory dictionary settings are.
+constexpr wchar_t active_profile[] = L"Active";
+constexpr wchar_t learning_subkey[] = L"DicLearning";
+constexpr wchar_t on_memory[] = L"オンメモリ辞書";
+constexpr wchar_t on_memory_special[] = L"オンメモリ辞書特殊";
 
 // Full access now, or a key not there yet that a later step creates or leaves alone.
-bool FullAccessOrMissing(const wchar_t* path) {
-    const opened_key key = OpenKey(HKEY_LOCAL_MACHINE, path, KEY_ALL_ACCESS);
+bool FullAccessOrMissing(std::wstring_view path) {
+    const opened_key key = open_key(HKEY_LOCAL_MACHINE, std::wstring(path), KEY_ALL_ACCESS);
     return key.opened() || key.missing();
 }
 
@@ -35,23 +40,25 @@ bool VelmFolderWritable() {
 
 // The active profile's "DicLearning" settings of the version, under the current user.
 std::optional<opened_key> OpenActiveLearningSettings(int version) {
-    const opened_key profiles =
-        OpenKey(HKEY_CURRENT_USER,
-                std::wstring(velm_key) + L"\\" + std::to_wstring(version) + L".0\\Profile",
-                KEY_READ);
+    const opened_key profiles = open_key(HKEY_CURRENT_USER,
+                                         std::wstring(keys::velm) + L"\\" +
+                                             std::to_wstring(version) + L".0\\" +
+                                             keys::profile_subkey,
+                                         KEY_READ);
     if (!profiles.opened()) {
         return std::nullopt;
     }
-    const auto active = velm::profile::ReadDword(profiles.get(), L"Active");
+    const auto active = velm::read_dword(profiles.get(), active_profile);
     if (!active) {
         return std::nullopt;
     }
-    const auto name = velm::profile::ReadText(profiles.get(), L"File" + std::to_wstring(*active),
-                                              profile_name_chars);
+    const auto name = velm::read_text(
+        profiles.get(), velm::registry_values::profile_name_prefix + std::to_wstring(*active),
+        profile_name_chars);
     if (!name) {
         return std::nullopt;
     }
-    opened_key learning = OpenKey(profiles.get(), *name + L"\\DicLearning", KEY_READ);
+    opened_key learning = open_key(profiles.get(), *name + L"\\" + learning_subkey, KEY_READ);
     if (!learning.opened()) {
         return std::nullopt;
     }
@@ -61,7 +68,7 @@ std::optional<opened_key> OpenActiveLearningSettings(int version) {
 }  // namespace
 
 bool CheckRemovalRights() {
-    return FullAccessOrMissing(velm_key) && FullAccessOrMissing(uninstall_entry::uninstall_key) &&
+    return FullAccessOrMissing(keys::velm) && FullAccessOrMissing(uninstall_entry::uninstall_key) &&
            VelmFolderWritable();
 }
 
@@ -74,7 +81,7 @@ bool IsOnMemoryDictionaryInUse() {
     if (!learning) {
         return false;
     }
-    const auto onMemory = velm::profile::ReadDword(learning->get(), L"オンメモリ辞書");
-    const auto special = velm::profile::ReadDword(learning->get(), L"オンメモリ辞書特殊");
+    const auto onMemory = velm::read_dword(learning->get(), on_memory);
+    const auto special = velm::read_dword(learning->get(), on_memory_special);
     return onMemory == 1u && special == 1u;
 }

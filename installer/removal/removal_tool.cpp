@@ -4,14 +4,14 @@
 
 #include "uninstall_entry.h"
 
-#include "velm/profile/registry_access.h"
+#include "velm/registry.h"
 
 #include <windows.h>
 
 namespace {
 
-using velm::profile::OpenKey;
-using velm::profile::opened_key;
+using velm::open_key;
+using velm::opened_key;
 
 constexpr std::size_t uninstall_string_chars = 520;
 
@@ -22,13 +22,14 @@ struct tool_entry {
 };
 
 tool_entry ReadToolEntry() {
-    const opened_key entry = OpenKey(HKEY_LOCAL_MACHINE, uninstall_entry::entry_key, KEY_READ);
+    const opened_key entry =
+        open_key(HKEY_LOCAL_MACHINE, std::wstring(uninstall_entry::entry_path), KEY_READ);
     if (!entry.opened()) {
         // A key that is there but cannot be read still exists.
         return {!entry.missing(), std::nullopt};
     }
-    const auto command = velm::profile::ReadText(entry.get(), uninstall_entry::uninstall_string,
-                                                 uninstall_string_chars);
+    const auto command = velm::read_text(entry.get(), velm::registry_values::uninstall_string,
+                                         uninstall_string_chars);
     if (!command) {
         return {true, std::nullopt};
     }
@@ -37,12 +38,12 @@ tool_entry ReadToolEntry() {
 
 bool DeleteEntry() {
     const opened_key uninstall =
-        OpenKey(HKEY_LOCAL_MACHINE, uninstall_entry::uninstall_key, KEY_ALL_ACCESS);
+        open_key(HKEY_LOCAL_MACHINE, std::wstring(uninstall_entry::uninstall_key), KEY_ALL_ACCESS);
     if (uninstall.missing()) {
         return true;
     }
     return uninstall.opened() &&
-           velm::profile::DeleteSubkeyTree(uninstall.get(), uninstall_entry::entry_name);
+           velm::delete_tree(uninstall.get(), std::wstring(uninstall_entry::entry_name));
 }
 
 bool ScheduleDeletion(const std::wstring& path, bool clearReadOnly) {

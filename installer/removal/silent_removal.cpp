@@ -39,7 +39,8 @@ int RemoveSilently(const std::wstring& productId) {
     NotifyInputMethod();
     const bool onlineUpdateFailed =
         !record.onlineUpdateNames.empty() && !UnregisterOnlineUpdate(record);
-    if (!RemoveProductRecord(records, *index)) {
+    // With the last record, a DUS key that stays behind does not keep the product.
+    if (RemoveProductRecord(records, *index) == record_removal::failed) {
         return record_not_deleted;
     }
     if (!records.empty() || UninstallRemovalTool()) {

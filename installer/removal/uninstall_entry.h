@@ -1,20 +1,19 @@
 // The removal tool's own Windows uninstall entry (local machine), written by the host's
-// installer library when a product is installed with uninstall information.
+// installer library when a product is installed with uninstall information. Its path and
+// value names are in the common key catalogue; here are the parts the removal needs apart.
 #pragma once
 
-#include <optional>
+#include "velm/registry_keys.h"
+
 #include <string>
+#include <string_view>
 
 namespace uninstall_entry {
 
-inline constexpr wchar_t uninstall_key[] =
-    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
-inline constexpr wchar_t entry_name[] = L"{5A1C0E42-9B7D-4F36-A8E1-2D64C7B39F05}";
-inline constexpr wchar_t entry_key[] =
-    L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
-    L"{5A1C0E42-9B7D-4F36-A8E1-2D64C7B39F05}";
-inline constexpr wchar_t install_location[] = L"InstallLocation";
-inline constexpr wchar_t uninstall_string[] = L"UninstallString";
+inline constexpr std::wstring_view entry_path = velm::registry_keys::removal_tool_uninstall;
+// The Uninstall key that holds the entry, and the entry's own name below it.
+inline constexpr std::wstring_view uninstall_key = entry_path.substr(0, entry_path.rfind(L'\\'));
+inline constexpr std::wstring_view entry_name = entry_path.substr(entry_path.rfind(L'\\') + 1);
 
 // The update-registration library that lies beside the removal tool.
 inline constexpr wchar_t update_library[] = L"MIRSEL.DLL";
