@@ -229,7 +229,8 @@ std::optional<removal_message> CVmlsunstDlg::TakeOut(size_t index) {
     if (!record.onlineUpdateNames.empty() && !UnregisterOnlineUpdate(record)) {
         return removal_message::not_removed;
     }
-    if (!RemoveProductRecord(records_, index)) {
+    // A DUS key kept for other content than records is no failure of this removal.
+    if (RemoveProductRecord(records_, index) == record_removal::failed) {
         return removal_message::record_not_deleted;
     }
     return std::nullopt;

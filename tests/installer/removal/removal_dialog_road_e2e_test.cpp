@@ -47,9 +47,9 @@ TEST(RemovalRoad, RefusalsEndWithTheirMessageAndExitCodeOne) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        scoped_key folders(HKEY_LOCAL_MACHINE, kFolders);
-        scoped_key velm22(HKEY_CURRENT_USER, kVelm22);
-        scoped_key answers(HKEY_CURRENT_USER, kVelmlibAnswers);
+        registry_sandbox keys({{HKEY_LOCAL_MACHINE, kFolders},
+                               {HKEY_CURRENT_USER, kVelm22},
+                               {HKEY_CURRENT_USER, kVelmlibAnswers}});
         scratch_folder package(L"pkg");
         scratch_folder velm(L"velm");
         package.copy_from_bin(L"LEXINST.EXE");

@@ -145,13 +145,12 @@ protected:
 
     // No removal tool entry: online-update names cannot be unregistered, and removing the
     // last product finds no tool to take away.
-    velm::test::scoped_key toolEntry_{HKEY_LOCAL_MACHINE, kToolEntry};
+    velm::test::registry_sandbox toolEntry_{{{HKEY_LOCAL_MACHINE, kToolEntry}}};
     velm::test::scratch_folder files_{L"products"};
 };
 
 TEST(RemovalDialogTemplate, ControlsTextsPlacesAndStyles) {
-    removal_test::empty_parents_cleanup parents;
-    velm::test::scoped_key dus(HKEY_LOCAL_MACHINE, dus_path);
+    velm::test::registry_sandbox dus({{HKEY_LOCAL_MACHINE, dus_path}});
     write_record(L"k0000001", L"ID", L"製品", L"2024/01/01", {L"0,C:\\x.dic,DIC"});
     CVmlsunstDlg dialog;
     velm::test::drive_modal(kTitle, [&] { return dialog.DoModal(); }, [](HWND window) {
