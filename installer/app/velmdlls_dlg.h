@@ -13,7 +13,5 @@ protected:
     BOOL OnMessage(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
 
 private:
-    void PaintMinimised();
-
     HICON icon_;  // shared resource icon: not destroyed
 };

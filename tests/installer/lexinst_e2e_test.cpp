@@ -112,8 +112,9 @@ TEST_F(Lexinst, SilentRunsWriteTheirOutcomeToTheLogInsteadOfBoxes) {
         // No SETUP.INI next to the program.
         {L"/S=log.txt", false, L"エラー：設定ファイルが見つかりません。", 1},
         {L"/S=log.txt /V=17", false, L"エラー：バージョンの指定が不正です。", 1},
-        // A road that fails without a message of its own ends with the general message.
-        {L"/S=log.txt /U", false, L"エラー：インストールに失敗しました。", 1},
+        // Silent without a product ID is the dialog's road, refused first for want of a
+        // writable VELM folder: the message goes to the log too.
+        {L"/S=log.txt /U", false, L"エラー：辞書製品の削除には管理者権限が必要です。", 1},
         // The install road first asks the input method which versions are installed;
         // nothing of it lies beside this package.
         {L"/S=log.txt", true, L"エラー：お使いのVELMにはインストールできません。", 1},
