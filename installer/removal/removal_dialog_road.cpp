@@ -17,12 +17,16 @@ int RunRemovalDialog() {
         return 1;
     }
     // Listing and removal go on whatever the consolidation achieved: records it could not
-    // merge are still listed, each on its own.
+    // merge are still listed, each on its own. How the dialog was closed does not matter;
+    // a dialog that could not be created at all is a failure, not a closed dialog.
     try {
         ProductRecordList records;
         ConsolidateProductRecords(records);
         CVmlsunstDlg dialog;
-        dialog.DoModal();
+        if (dialog.DoModal() == -1) {
+            RecordMessage(message_code::resources);
+            return 1;
+        }
     } catch (...) {
         RecordMessage(message_code::removal_failed);
         return 1;

@@ -73,4 +73,16 @@ TEST(RemovalRoad, RefusalsEndWithTheirMessageAndExitCodeOne) {
     }
 }
 
+// A removal dialog that cannot be created is a failure of the run, not a dialog the user
+// closed: message 1 and result 1.
+TEST(RemovalRoad, ADialogThatCannotBeCreatedFailsTheRun) {
+    registry_sandbox keys({{HKEY_LOCAL_MACHINE, kFolders}});
+    scratch_folder package(L"pkg");
+    scratch_folder velm(L"velm");
+    package.copy_from_bin(L"removal_dialog_probe.exe");
+    write_string(HKEY_LOCAL_MACHINE, kFolders, L"VELM", velm.path());
+    child_process process(package.file(L"removal_dialog_probe.exe"), L"", package.path());
+    EXPECT_EQ(process.wait(), 101u);
+}
+
 }  // namespace
