@@ -2,14 +2,17 @@
 
 #include "broker_route.h"
 #include "direct_route.h"
+#include "entry_points.h"
 #include "texts.h"
 
 #include <stdexcept>
 
 namespace velm_file_proxy {
 
-std::unique_ptr<std::istream> open_input_stream(const std::wstring& path, access_mode mode) {
-    switch (decide_access(mode, path)) {
+namespace detail {
+
+std::unique_ptr<std::istream> open_input_decided(const std::wstring& path, access_mode decided) {
+    switch (decided) {
     case direct:
         return detail::direct_open_input(path);
     case broker_then_direct:
@@ -30,6 +33,12 @@ std::unique_ptr<std::istream> open_input_stream(const std::wstring& path, access
     default:
         throw std::logic_error(texts::unreachable());
     }
+}
+
+}  // namespace detail
+
+std::unique_ptr<std::istream> open_input_stream(const std::wstring& path, access_mode mode) {
+    return detail::open_input_decided(path, decide_access(mode, path));
 }
 
 std::unique_ptr<std::ostream> open_output_stream(const std::wstring& path, access_mode mode,

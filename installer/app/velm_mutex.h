@@ -26,8 +26,3 @@ private:
     velm::unique_handle handle_;
     bool created_ = false;
 };
-
-// The name under which a shared object is opened or created. Objects of the input
-// method's own processes live in its private namespace when `useNamespace` is set and
-// that namespace is configured; otherwise the name is used as given.
-std::wstring SharedObjectName(const std::wstring& name, bool useNamespace);

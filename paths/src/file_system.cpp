@@ -3,11 +3,29 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 namespace velm::paths {
+namespace {
+
+std::atomic<std::optional<std::uint32_t> (*)(const wchar_t*)> attributes_hook{nullptr};
+std::atomic<std::optional<bool> (*)(const wchar_t*)> create_directory_hook{nullptr};
+
+}  // namespace
+
+void set_file_system_route(file_system_route route) {
+    attributes_hook.store(route.attributes);
+    create_directory_hook.store(route.create_directory);
+}
 
 std::uint32_t file_attributes(const wchar_t* path) {
     if (path == nullptr || *path == L'\0') {
         return no_file_attributes;
+    }
+    if (const auto hook = attributes_hook.load()) {
+        if (const std::optional<std::uint32_t> routed = hook(path)) {
+            return *routed;
+        }
     }
     return ::GetFileAttributesW(path);
 }
@@ -20,7 +38,15 @@ bool is_directory_path(const wchar_t* path) {
 }
 
 bool create_directory(const wchar_t* path) {
-    return path != nullptr && *path != L'\0' && ::CreateDirectoryW(path, nullptr) != FALSE;
+    if (path == nullptr || *path == L'\0') {
+        return false;
+    }
+    if (const auto hook = create_directory_hook.load()) {
+        if (const std::optional<bool> routed = hook(path)) {
+            return *routed;
+        }
+    }
+    return ::CreateDirectoryW(path, nullptr) != FALSE;
 }
 
 }  // namespace velm::paths

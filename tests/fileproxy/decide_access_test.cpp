@@ -1,4 +1,5 @@
 #include "velm/file_proxy.h"
+#include "velm/file_proxy/access_policy.h"
 #include "velm/test/process_fixture.h"
 #include "velm/text.h"
 
@@ -71,6 +72,58 @@ TEST(DecideAccess, ExplicitBrokerModeWithoutABrokerFailsCleanly) {
                   velm::narrow(L"ファイルを削除できません。", velm::cp_shift_jis));
     }
     EXPECT_EQ(velm::test::read_file(path), "abc");
+}
+
+}  // namespace
+
+namespace {
+
+using velm_file_proxy::access_policy;
+using velm_file_proxy::decide_access_from;
+using velm_file_proxy::sharing_from;
+
+TEST(DecideAccess, SharingNeedsARestrictedProcessOutsideAnAppContainer) {
+    struct row {
+        const wchar_t* setting;
+        bool restricted;
+        bool app_container;
+        bool sharing;
+    };
+    const row rows[] = {
+        {L"する", true, false, true},   {L"しない", true, false, false},
+        {L"する", false, false, false}, {L"する", true, true, false},
+        {L"", true, false, true},       {L"しない ", true, false, true},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(sharing_from(r.setting, r.restricted, r.app_container), r.sharing)
+            << velm::narrow(r.setting, velm::cp_utf8) << r.restricted << r.app_container;
+    }
+}
+
+TEST(DecideAccess, RestrictedProcessUsesTheBrokerInsideTheServedFolder) {
+    const access_policy sharing{true, {L"c:\\users\\u\\appdata\\roaming"}};
+    const access_policy not_sharing{false, {}};
+    const std::wstring inside = L"C:\\Users\\U\\AppData\\Roaming\\Orvane\\VELM\\DIC\\a.dic";
+    const std::wstring outside = L"C:\\Program Files\\Orvane\\a.dic";
+    struct row {
+        std::int32_t mode;
+        const access_policy* policy;
+        std::optional<std::wstring_view> path;
+        std::int32_t decided;
+    };
+    const row rows[] = {
+        {0, &sharing, inside, 3},        {1, &sharing, inside, 1},
+        {0, &sharing, outside, 2},       {1, &sharing, outside, 2},
+        {0, &sharing, std::nullopt, 3},  {1, &sharing, std::nullopt, 1},
+        {0, &not_sharing, inside, 2},    {1, &not_sharing, inside, 2},
+        {2, &sharing, inside, 2},        {3, &not_sharing, outside, 3},
+        {9, &sharing, inside, 9},
+    };
+    for (const row& r : rows) {
+        EXPECT_EQ(decide_access_from(static_cast<access_mode>(r.mode), r.path, *r.policy),
+                  r.decided)
+            << r.mode << ' ' << r.policy->sharing << ' ' << (r.path ? "path" : "none");
+    }
 }
 
 }  // namespace

@@ -67,6 +67,17 @@ inline constexpr wchar_t removal_tool_uninstall[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\"
     L"{5A1C0E42-9B7D-4F36-A8E1-2D64C7B39F05}";
 
+// Where the browser's elevation policy records programs that protected processes may start
+// with normal rights (local machine); the file access broker is found through its
+// "AppPath" in one of these two entries: the first qualifies against the 64-bit program
+// folder, the second against the program folder of this 32-bit view.
+inline constexpr wchar_t broker_policy_64[] =
+    L"SOFTWARE\\Microsoft\\Internet Explorer\\Low Rights\\ElevationPolicy\\"
+    L"{3C7A91E4-5B20-4D8F-9E63-A17F0B2C84D6}";
+inline constexpr wchar_t broker_policy_32[] =
+    L"SOFTWARE\\Microsoft\\Internet Explorer\\Low Rights\\ElevationPolicy\\"
+    L"{8E14B6D2-0F9C-4A57-B3E1-6D2C95F07A38}";
+
 // The online-update service (local machine) and its list of targets.
 inline constexpr wchar_t online_update_service[] = L"SOFTWARE\\Orvane\\OrvaneOnlineUpdate";
 inline constexpr wchar_t online_update_targets[] =
@@ -86,6 +97,14 @@ inline constexpr wchar_t use_desktop_data_folder[] = L"UseDesktopDataFolder";
 inline constexpr wchar_t image_app_data_folder[] = L"ImageAppDataFolder";
 inline constexpr wchar_t app_data[] = L"AppData";
 inline constexpr wchar_t build_number[] = L"CurrentBuildNumber";
+
+// Shared-object switches of VELM 34: the low-integrity label of created objects (current
+// user first, then local machine) and the private-namespace naming (local machine).
+inline constexpr wchar_t lil_object_mode[] = L"LILObjectMode";
+inline constexpr wchar_t ib_mode[] = L"IBMode";
+
+// A broker entry of the elevation policy.
+inline constexpr wchar_t app_path[] = L"AppPath";
 
 // A version's Profile key: the number of profiles and "File0", "File1", ... naming them.
 inline constexpr wchar_t profile_count[] = L"Number";

@@ -92,6 +92,11 @@ struct global_memory_traits {
     static value_type empty() noexcept { return nullptr; }
     static void close(value_type v) noexcept { ::GlobalFree(v); }
 };
+struct local_memory_traits {  // blocks the platform allocates for us with LocalAlloc
+    using value_type = HLOCAL;
+    static value_type empty() noexcept { return nullptr; }
+    static void close(value_type v) noexcept { ::LocalFree(v); }
+};
 struct icon_traits {
     using value_type = HICON;
     static value_type empty() noexcept { return nullptr; }
@@ -116,6 +121,7 @@ using unique_key = unique_resource<reg_key_traits>;
 using unique_module = unique_resource<module_traits>;
 using unique_view = unique_resource<mapped_view_traits>;
 using unique_hglobal = unique_resource<global_memory_traits>;
+using unique_local = unique_resource<local_memory_traits>;
 using unique_icon = unique_resource<icon_traits>;
 using unique_window = unique_resource<window_traits>;
 template <typename Interface>

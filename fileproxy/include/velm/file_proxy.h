@@ -21,8 +21,9 @@ enum access_mode : std::int32_t {
     broker = 3,
 };
 
-// The access policy. An unrestricted process always goes direct: modes 0 and 1 become 2,
-// every other value is returned unchanged.
+// The access policy. Modes 0 and 1 become the broker route (3 and 1) for a restricted
+// process that shares the user's dictionaries, for paths in the user's application-data
+// folder; otherwise they become 2. Every other value is returned unchanged.
 access_mode decide_access(access_mode mode, std::optional<std::wstring_view> path);
 
 // A buffered, seekable binary input stream over the file, or none when it cannot be opened.
@@ -39,5 +40,10 @@ std::unique_ptr<std::ostream> open_output_stream(const std::wstring& path, acces
 // Throws std::ios_base::failure when the file stays, std::logic_error for a mode this entry
 // point does not serve.
 void remove_file(const std::wstring& path, access_mode mode);
+
+// Questions for the folder library, answered by the broker over a connection of their
+// own: the file's attributes (0xFFFFFFFF on any failure) and the creation of one folder.
+std::uint32_t broker_file_attributes(const std::wstring& path);
+bool broker_create_directory(const std::wstring& path);
 
 }  // namespace velm_file_proxy

@@ -7,8 +7,20 @@
 #include "velm/paths/velm_file_path.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace velm::paths {
+
+// A route for the attribute read and the folder creation that another library supplies
+// (the file proxy, for paths its access policy sends through the broker). Each hook
+// answers none for a path it does not take, which then goes straight to the file system.
+// Hooks are registered once, before use, and must not call back into this library's
+// route for the same path.
+struct file_system_route {
+    std::optional<std::uint32_t> (*attributes)(const wchar_t* path) = nullptr;
+    std::optional<bool> (*create_directory)(const wchar_t* path) = nullptr;
+};
+void set_file_system_route(file_system_route route);
 
 // What the attribute read answers when there is nothing it can read.
 inline constexpr std::uint32_t no_file_attributes = 0xFFFFFFFFu;
