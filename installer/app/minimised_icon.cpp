@@ -11,3 +11,22 @@ void PaintMinimisedIcon(HWND window, HICON icon) {
     DrawIcon(dc, x, y, icon);
     EndPaint(window, &paint);
 }
+
+bool AnswerIconDialogMessage(HWND dialog, HICON icon, UINT message, LRESULT* result) {
+    switch (message) {
+    case WM_PAINT:
+        if (!IsIconic(dialog)) {
+            return false;
+        }
+        PaintMinimisedIcon(dialog, icon);
+        return true;
+    case WM_QUERYDRAGICON:
+        *result = reinterpret_cast<LRESULT>(icon);
+        return true;
+    case WM_HELP:
+    case WM_CONTEXTMENU:
+        return true;  // neither dialog offers help or a context menu
+    default:
+        return false;
+    }
+}

@@ -14,20 +14,5 @@ BOOL CVelmdllsDlg::OnInitDialog() {
 }
 
 BOOL CVelmdllsDlg::OnMessage(UINT message, WPARAM, LPARAM, LRESULT* result) {
-    switch (message) {
-    case WM_PAINT:
-        if (!IsIconic(m_hWnd)) {
-            return FALSE;
-        }
-        PaintMinimisedIcon(m_hWnd, icon_);
-        return TRUE;
-    case WM_QUERYDRAGICON:
-        *result = reinterpret_cast<LRESULT>(icon_);
-        return TRUE;
-    case WM_HELP:
-    case WM_CONTEXTMENU:
-        return TRUE;  // the hidden window offers neither help nor a context menu
-    default:
-        return FALSE;
-    }
+    return AnswerIconDialogMessage(m_hWnd, icon_, message, result) ? TRUE : FALSE;
 }
