@@ -4,7 +4,7 @@
 # alternately in the same run, several rounds each (BENCH_ROUNDS, 7 by default), and
 # reports both medians and their ratio. The machines are shared: read the ratios, not the
 # times. A figure whose run fails prints why instead of numbers, and the script then ends
-# with status 1 after the table.
+# with status 1 after the table. BENCH_FIGURES picks some of them (e.g. "b1 size").
 #
 #   bench/run.sh [build folder]
 set -eu
@@ -89,9 +89,9 @@ figure_b2() {
     reg32 add 'HKCU\Software\VelmTest\vmdelib' /v Versions /t REG_SZ /d '32,33,34' /f
     reg32 add 'HKCU\Software\VelmTest\velmdl' /v DicCodes /t REG_SZ /d '160' /f
     reg32 add 'HKCU\Software\VelmTest\velmdl' /v DarTypes /t REG_SZ /d '17' /f
-    bench_win make_bench_package.exe 'C:\bench\install' 200 100
+    bench_win make_bench_package.exe 'C:\bench\install' 200 100 0
     line=$(alternate b2 'C:\bench\install' - 0 'C:\bench\install\LEXINST.EXE /S=log.txt' \
-        0 'C:\bench\install\bench_read_heads.exe C:\bench\install 200 100')
+        0 'C:\bench\install\bench_read_heads.exe C:\bench\install 200 100 0')
     [ -n "$line" ] || { fail_row "B2 silent install" "ratio <= 2" "see build/bench-logs/b2.log"; return; }
     # Every run handed all 300 dictionaries to VELM 34's library.
     runs=$((rounds + 1))
@@ -119,7 +119,9 @@ figure_b4() {
 }
 
 # B5: LEXINST.EXE with the reference host against an installer of the peer's that copies
-# the same files and writes the same registry values, made from LEXINST's own result.
+# the same files and writes the same registry values, made from LEXINST's own result. The
+# 300 files are 200 DIC (20 in each of the ten dictionary sets, as many as a set holds),
+# 30 DAR (as many as the abbreviation list holds) and 70 DRT.
 figure_b5() {
     goal="LEXINST <= 1.0 x peer"
     if ! command -v makensis >/dev/null; then
@@ -130,7 +132,7 @@ figure_b5() {
     mkdir -p "$dir"
     cp "$bin/LEXINST.EXE" "$bin/velmlib.dll" "$bin/vmdelib.dll" "$bin/refhost/VELM34DL.DLL" "$dir/"
     reg32 add 'HKCU\Software\VelmTest\vmdelib' /v Versions /t REG_SZ /d '34' /f
-    bench_win make_bench_package.exe 'C:\bench\peer' 200 100 uninstaller
+    bench_win make_bench_package.exe 'C:\bench\peer' 200 30 70 uninstaller
     state='C:\bench\bench_state.exe'
     wine "$state" reset
     if ! (cd "$dir" && wine 'C:\bench\peer\LEXINST.EXE' '/S=log.txt'); then
@@ -174,7 +176,7 @@ figure_size() {
         "$(ratio "$lex" "$flo"), $(ratio "$mir" "$flo")" "<= 256 KiB each" "$met"
 }
 
-for figure in b1 b2 b3 b4 b5 size; do
+for figure in ${BENCH_FIGURES:-b1 b2 b3 b4 b5 size}; do
     echo "Running $figure ..."
     "figure_$figure"
 done

@@ -25,20 +25,27 @@ std::wstring title(const wchar_t* what, unsigned index) {
 
 std::wstring dic_name(unsigned index) { return numbered(L'D', index, L"DIC"); }
 std::wstring dar_name(unsigned index) { return numbered(L'A', index, L"DAR"); }
+std::wstring drt_name(unsigned index) { return numbered(L'E', index, L"DRT"); }
 
-std::vector<std::wstring> package_files(const std::wstring& folder, unsigned dics, unsigned dars) {
+std::vector<std::wstring> package_files(const std::wstring& folder, const package_counts& counts) {
     std::vector<std::wstring> paths;
-    for (unsigned i = 0; i < dics; ++i) {
+    for (unsigned i = 0; i < counts.dics; ++i) {
         paths.push_back(folder + dic_name(i));
     }
-    for (unsigned i = 0; i < dars; ++i) {
+    for (unsigned i = 0; i < counts.dars; ++i) {
         paths.push_back(folder + dar_name(i));
+    }
+    for (unsigned i = 0; i < counts.drts; ++i) {
+        paths.push_back(folder + drt_name(i));
     }
     return paths;
 }
 
 void write_dic(const std::wstring& path, unsigned index) {
-    test::dic_family_header().u8(19, 160).sjis(64, 64, title(L"ベンチ辞書", index)).write(path);
+    test::dic_family_header()
+        .u8(19, 160)
+        .sjis(64, 64, title(L"ベンチ辞書", index))
+        .write(path);
 }
 
 void write_dar(const std::wstring& path, unsigned index) {
@@ -48,6 +55,10 @@ void write_dar(const std::wstring& path, unsigned index) {
         .u16(816, 17)
         .sjis(64, 64, title(L"ベンチ省入力データ", index))
         .write(path);
+}
+
+void write_drt(const std::wstring& path, unsigned index) {
+    test::dic_family_header().u16(774, 1).sjis(64, 64, title(L"ベンチ電子辞典", index)).write(path);
 }
 
 bool read_heads(const std::vector<std::wstring>& paths) {

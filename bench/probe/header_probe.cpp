@@ -60,7 +60,8 @@ std::optional<double> TimedPass(const std::function<bool()>& pass) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const unsigned count = argc == 4 ? static_cast<unsigned>(std::wcstoul(argv[2], nullptr, 10)) : 0;
+    const unsigned count =
+        argc == 4 ? static_cast<unsigned>(std::wcstoul(argv[2], nullptr, 10)) : 0;
     const int rounds = argc == 4 ? static_cast<int>(std::wcstol(argv[3], nullptr, 10)) : 0;
     if (count < 1 || count > 1000 || rounds < 1) {
         std::fputs("usage: bench_header_probe <folder> <count 1..1000> <rounds>\n", stderr);
@@ -70,7 +71,7 @@ int wmain(int argc, wchar_t** argv) {
     if (folder.back() != L'\\') {
         folder += L'\\';
     }
-    const auto paths = velm::bench::package_files(folder, 0, count);
+    const auto paths = velm::bench::package_files(folder, {0, count, 0});
     try {
         ::CreateDirectoryW(folder.c_str(), nullptr);
         for (unsigned i = 0; i < count; ++i) {
