@@ -12,11 +12,12 @@ add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-ffunction-sections>
                     $<$<COMPILE_LANGUAGE:C,CXX>:-fdata-sections>
                     $<$<COMPILE_LANGUAGE:C,CXX>:-g1>)
 
-# Optimised for size: the installer's time goes to the files, the registry and the
-# libraries it loads, not to its own code (make bench shows it). Every library is built
-# this way once, so the tests link exactly the code that ships.
-set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "" FORCE)
+# The shipped code (the libraries, the two binaries and the stand-ins) is optimised for
+# size: the installer's time goes to the files, the registry and the libraries it loads,
+# not to its own code (make bench shows it). The top-level list adds this option around
+# those folders only; the tests link exactly the library code that ships, while their own
+# sources keep the build type's flags.
+set(VELM_SIZE_OPTIONS $<$<COMPILE_LANGUAGE:C,CXX>:-Os>)
 
 set(VELM_SYMBOLS_DIR ${CMAKE_BINARY_DIR}/symbols)
 file(MAKE_DIRECTORY ${VELM_SYMBOLS_DIR})
