@@ -24,7 +24,8 @@ demo: build
 # Benchmarks (not tests): the shipped binaries, the stand-ins and the benchmark programs,
 # then one table. The peer installer's compiler is installed for this target only.
 bench: configure
-	@if [ "$$(id -u)" = 0 ]; then sh scripts/bootstrap.sh --bench; else echo "bench bootstrap skipped (not root)"; fi
+	@if [ "$$(id -u)" = 0 ]; then sh scripts/bootstrap.sh --bench; \
+	else echo "bench bootstrap skipped (not root)"; fi
 	cmake --build $(BUILD) -j $(JOBS) --target bench_programs
 	sh bench/run.sh $(BUILD)
 

@@ -41,7 +41,9 @@ bench_win() {
     wine "$bin/$program" "$@"
 }
 reg32() { wine 'C:\windows\syswow64\reg.exe' "$@" >/dev/null; }
-imports() { LC_ALL=C i686-w64-mingw32-objdump -p "$1" | awk '/DLL Name:/ { print toupper($3) }' | sort; }
+imports() {
+    LC_ALL=C i686-w64-mingw32-objdump -p "$1" | awk '/DLL Name:/ { print toupper($3) }' | sort
+}
 kib() { echo $(( ($(stat -c %s "$1") + 1023) / 1024 )); }
 
 echo "Preparing the benchmark Wine prefix (build/bench-prefix) ..."
@@ -75,7 +77,10 @@ figure_b1() {
     fi
     line=$(alternate b1 'C:\bench\start' - 1 'C:\bench\start\LEXINST.EXE /S=log.txt' \
         0 'C:\bench\start\bench_idle.exe')
-    [ -n "$line" ] || { fail_row "B1 start-up" "ratio <= 1.1" "see build/bench-logs/b1.log"; return; }
+    [ -n "$line" ] || {
+        fail_row "B1 start-up" "ratio <= 1.1" "see build/bench-logs/b1.log"
+        return
+    }
     timed_row "B1 start-up" "ratio <= 1.1" 1.1 "$line"
 }
 
@@ -84,7 +89,8 @@ figure_b1() {
 figure_b2() {
     dir="$work/install"
     mkdir -p "$dir"
-    cp "$bin/LEXINST.EXE" "$bin/velmlib.dll" "$bin/vmdelib.dll" "$bin/bench_read_heads.exe" "$dir/"
+    cp "$bin/LEXINST.EXE" "$bin/velmlib.dll" "$bin/vmdelib.dll" "$bin/bench_read_heads.exe" \
+        "$dir/"
     for v in 32 33 34; do cp "$bin/velmdl_wide.dll" "$dir/VELM${v}DL.DLL"; done
     reg32 add 'HKCU\Software\VelmTest\vmdelib' /v Versions /t REG_SZ /d '32,33,34' /f
     reg32 add 'HKCU\Software\VelmTest\velmdl' /v DicCodes /t REG_SZ /d '160' /f
@@ -92,13 +98,17 @@ figure_b2() {
     bench_win make_bench_package.exe 'C:\bench\install' 200 100 0
     line=$(alternate b2 'C:\bench\install' - 0 'C:\bench\install\LEXINST.EXE /S=log.txt' \
         0 'C:\bench\install\bench_read_heads.exe C:\bench\install 200 100 0')
-    [ -n "$line" ] || { fail_row "B2 silent install" "ratio <= 2" "see build/bench-logs/b2.log"; return; }
+    [ -n "$line" ] || {
+        fail_row "B2 silent install" "ratio <= 2" "see build/bench-logs/b2.log"
+        return
+    }
     # Every run handed all 300 dictionaries to VELM 34's library.
     runs=$((rounds + 1))
     dics=$(grep -c '^SetDicW ' "$dir/hostcalls.log" || true)
     dars=$(grep -c '^SetAbbDicW ' "$dir/hostcalls.log" || true)
     if [ "$dics" != $((200 * runs)) ] || [ "$dars" != $((100 * runs)) ]; then
-        fail_row "B2 silent install" "ratio <= 2" "the host library got $dics DIC and $dars DAR in $runs runs"
+        fail_row "B2 silent install" "ratio <= 2" \
+            "the host library got $dics DIC and $dars DAR in $runs runs"
         return
     fi
     timed_row "B2 silent install" "ratio <= 2" 2 "$line"
@@ -114,7 +124,10 @@ figure_b3() {
 figure_b4() {
     line=$(bench_win bench_header_probe.exe 'C:\bench\probe' 1000 "$rounds" 2>"$logs/b4.log" |
         tr -d '\r' | grep '^median ' || true)
-    [ -n "$line" ] || { fail_row "B4 header probe" "ratio <= 2" "see build/bench-logs/b4.log"; return; }
+    [ -n "$line" ] || {
+        fail_row "B4 header probe" "ratio <= 2" "see build/bench-logs/b4.log"
+        return
+    }
     timed_row "B4 header probe" "ratio <= 2" 2 "$line"
 }
 
@@ -130,7 +143,8 @@ figure_b5() {
     fi
     dir="$work/peer"
     mkdir -p "$dir"
-    cp "$bin/LEXINST.EXE" "$bin/velmlib.dll" "$bin/vmdelib.dll" "$bin/refhost/VELM34DL.DLL" "$dir/"
+    cp "$bin/LEXINST.EXE" "$bin/velmlib.dll" "$bin/vmdelib.dll" "$bin/refhost/VELM34DL.DLL" \
+        "$dir/"
     reg32 add 'HKCU\Software\VelmTest\vmdelib' /v Versions /t REG_SZ /d '34' /f
     bench_win make_bench_package.exe 'C:\bench\peer' 200 30 70 uninstaller
     state='C:\bench\bench_state.exe'

@@ -58,7 +58,10 @@ void write_dar(const std::wstring& path, unsigned index) {
 }
 
 void write_drt(const std::wstring& path, unsigned index) {
-    test::dic_family_header().u16(774, 1).sjis(64, 64, title(L"ベンチ電子辞典", index)).write(path);
+    test::dic_family_header()
+        .u16(774, 1)
+        .sjis(64, 64, title(L"ベンチ電子辞典", index))
+        .write(path);
 }
 
 bool read_heads(const std::vector<std::wstring>& paths) {
