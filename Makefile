@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build test demo clean
+.PHONY: all bootstrap configure build test demo bench clean
 
 all: build
 
@@ -20,6 +20,14 @@ test: build
 
 demo: build
 	sh scripts/demo.sh $(BUILD)
+
+# Benchmarks (not tests): the shipped binaries, the stand-ins and the benchmark programs,
+# then one table. The peer installer's compiler is installed for this target only.
+bench: configure
+	@if [ "$$(id -u)" = 0 ]; then sh scripts/bootstrap.sh --bench; \
+	else echo "bench bootstrap skipped (not root)"; fi
+	cmake --build $(BUILD) -j $(JOBS) --target bench_programs
+	sh bench/run.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,10 +1,14 @@
 #!/bin/sh
 # Installs what the build and the tests need on a Debian 12 machine, as root.
-# Safe to run again: it only installs what is missing.
+# Safe to run again: it only installs what is missing. With --bench it also installs the
+# peer installer's compiler that make bench compares against; nothing else needs it.
 set -eu
 
 packages="cmake make mingw-w64 g++-mingw-w64-i686-posix wine wine32:i386 wine64 \
 libboost1.81-dev googletest xvfb locales"
+if [ "${1:-}" = --bench ]; then
+    packages="$packages nsis"
+fi
 
 missing=""
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
