@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build test demo clean
+.PHONY: all bootstrap configure build test demo fuzz clean
 
 all: build
 
@@ -20,6 +20,11 @@ test: build
 
 demo: build
 	sh scripts/demo.sh $(BUILD)
+
+# Not part of test: a time-boxed campaign over every reader (FUZZ_SECONDS, FUZZ_SEED).
+fuzz: configure
+	cmake --build $(BUILD) -j $(JOBS) --target fuzz_drivers
+	sh scripts/fuzz.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
