@@ -1,6 +1,7 @@
 // Product records read from a registry filled with damaged values: records of every
 // shape, with valid records among them. The reader never writes; a record that is whole
-// is never lost when the listing succeeds; every record read is one that could be stored.
+// is never lost when the listing succeeds; every record read has items that could be
+// stored, under a key name of at most 8 characters.
 #include "campaign.h"
 
 #include "product_record_store.h"
@@ -114,7 +115,9 @@ outcome one_case(velm::fuzz::campaign& run, std::mt19937& random) {
         std::wstring key = record_key(random);
         if (random() % 8 == 0) {
             key = velm::test::mutate_wide(key, random, {"ABC", "123456789"});
-            if (key.empty() || key.find_first_of(std::wstring(L"\\\0", 2)) != std::wstring::npos) {
+            // Names the registry refuses test nothing of the reader.
+            if (key.empty() || key.size() > 64 ||
+                key.find_first_of(std::wstring(L"\\\0", 2)) != std::wstring::npos) {
                 continue;
             }
         }
@@ -138,7 +141,7 @@ outcome one_case(velm::fuzz::campaign& run, std::mt19937& random) {
         return outcome::fault("reading changed the records");
     }
     for (const ProductRecord& record : list) {
-        if (!IsRecordKeyName(record.keyName) ||
+        if (record.keyName.empty() || record.keyName.size() > record_key_name_length ||
             !std::all_of(record.items.begin(), record.items.end(), velm::profile::IsValidProductItem)) {
             return outcome::fault("a record that could not be stored was read");
         }

@@ -34,13 +34,17 @@ std::wstring entry(std::mt19937& random) {
     return random() % 2 ? velm::test::mutate_wide(text, random, kKeywords) : text;
 }
 
-// Whether the entry must survive: a plain text of a listed name with at least a title,
-// a location and a file, that cannot be taken for the product's file however its fields
-// are read.
+// Entries longer than this are not entries VELM could have written: a rewrite drops them.
+constexpr std::size_t kLongestEntry = 519;
+
+// Whether the entry must survive: a plain text of a listed name, short enough to be read,
+// with at least a title, a location and a file, that cannot be taken for the product's
+// file however its fields are read.
 bool must_survive(const std::wstring& name, const std::wstring& text) {
     const auto& names = SystemDictionaryNames();
     if (std::find(names.begin(), names.end(), name) == names.end() ||
-        text.find(L'\0') != std::wstring::npos || std::count(text.begin(), text.end(), L',') < 2) {
+        text.size() > kLongestEntry || text.find(L'\0') != std::wstring::npos ||
+        std::count(text.begin(), text.end(), L',') < 2) {
         return false;
     }
     std::wstring lower = text;
