@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build test demo bench clean
+.PHONY: all bootstrap configure build test demo bench fuzz clean
 
 all: build
 
@@ -28,6 +28,11 @@ bench: configure
 	else echo "bench bootstrap skipped (not root)"; fi
 	cmake --build $(BUILD) -j $(JOBS) --target bench_programs
 	sh bench/run.sh $(BUILD)
+
+# Not part of test: a time-boxed campaign over every reader (FUZZ_SECONDS, FUZZ_SEED).
+fuzz: configure
+	cmake --build $(BUILD) -j $(JOBS) --target fuzz_drivers
+	sh scripts/fuzz.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,3 +1,4 @@
+#include "accessor_walk.h"
 #include "layer_fixture.h"
 
 #include "velm/common_file_header/common_accessor.h"
@@ -20,38 +21,6 @@ const char* class_of_kind(std::int32_t kind) {
     case 16: case 32: return typeid(common_accessor::legacy_dar_access).name();
     default: return "no class";
     }
-}
-
-// Every getter and setter of an accessor; the only exception allowed out is the bad-cast
-// error of the Shift-JIS title.
-void exercise(common_accessor_base& a, bool& title_sjis_threw) {
-    (void)a.get_type_code_relation();
-    (void)a.get_byte_20();
-    (void)a.get_made_date();
-    (void)a.get_title();
-    try {
-        (void)a.get_title_sjis();
-    } catch (const std::bad_cast&) {
-        title_sjis_threw = true;
-    }
-    (void)a.get_short_text();
-    (void)a.get_long_text();
-    (void)a.capability_8(); (void)a.capability_9(); (void)a.capability_10();
-    (void)a.capability_11(); (void)a.capability_12(); (void)a.capability_13();
-    (void)a.capability_14(); (void)a.capability_15(); (void)a.capability_16();
-    (void)a.capability_17();
-    (void)a.get_word_858_set();
-    (void)a.get_word_776_info();
-    a.force();
-    (void)a.capability_10();
-    (void)a.capability_16();
-    auto& inner = a.get_inner_accessor();
-    for (std::uint32_t bit = 0; bit <= 128; bit = bit == 0 ? 1 : bit * 2) {
-        (void)inner.check(bit);
-    }
-    (void)inner.get_area_key(); (void)inner.get_unique_id(); (void)inner.get_byte_31();
-    (void)inner.get_user_flag(); (void)inner.get_type_version(); (void)inner.get_bytes_820();
-    (void)inner.is_writable();
 }
 
 // Mutated, cut and oversized headers through open_header and every accessor operation:
@@ -90,7 +59,7 @@ TEST_F(OpenHeaderRandom, SeededMutatedHeaders) {
         EXPECT_NE(kinds & static_cast<std::uint32_t>(kind), 0u) << round;
         EXPECT_STREQ(class_of_kind(kind), typeid(*a).name()) << round << " kind " << kind;
         bool threw = false;
-        ASSERT_NO_THROW(exercise(*a, threw)) << round;
+        ASSERT_NO_THROW(velm::test::walk_accessor(*a, threw)) << round;
         if (threw) {
             EXPECT_TRUE(a->get_title().has_value() && a->get_title()->empty()) << round;
         }

@@ -3,6 +3,7 @@
 // registration says, and back again when its own text is removed.
 #include "mirsel_test_support.h"
 
+#include "velm/test/mutation.h"
 #include "velm/text.h"
 
 #include <random>
@@ -39,42 +40,6 @@ protected:
     size_t below(size_t n) { return n == 0 ? 0 : std::uniform_int_distribution<size_t>(0, n - 1)(random_); }
 };
 
-const char* const fragments[] = {
-    "<", ">", "</", "/>", "\"", "'", "&", "&amp;", "&#0;", "&#x41;", "<target>", "</target>",
-    "<name>", "</name>", "<module_id>m", "</module_id>", "<ravisk_info velm_version=\"34\">",
-    "</ravisk_info>", " greater=\"true\"", "velm_version=\"-7\"", "<!DOCTYPE x>", "<!ENTITY e 'x'>",
-    "<![CDATA[", "]]>", "<?pi?>", "<!--", "-->", "\x82\xA0", "\xEF\xBB\xBF", "\xFF", "%", ":",
-    "encoding=\"Shift_JIS\"", "\0", "\r\n", "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"};
-
-std::string mutate(std::string text, std::mt19937& random, size_t operations) {
-    auto pick = [&](size_t n) { return n == 0 ? size_t{0} : std::uniform_int_distribution<size_t>(0, n - 1)(random); };
-    static const char letters[] = "0123456789abcdefghijklmnopqrstuvwxyz_.- ";
-    for (size_t i = 0; i < operations; ++i) {
-        const size_t at = pick(text.size() + 1);
-        switch (pick(6)) {
-            case 0:  // any byte
-                if (at < text.size()) text[at] = static_cast<char>(pick(256));
-                break;
-            case 1:  // a plain character, which often keeps the document well-formed
-                if (at < text.size()) text[at] = letters[pick(sizeof letters - 1)];
-                break;
-            case 2:  // cut a piece out
-                text.erase(at, pick(16));
-                break;
-            case 3:  // insert a fragment
-                text.insert(at, fragments[pick(std::size(fragments))]);
-                break;
-            case 4:  // repeat a piece
-                text.insert(at, text.substr(pick(text.size() + 1), pick(40)));
-                break;
-            default:  // truncate
-                text.resize(at);
-                break;
-        }
-    }
-    return text;
-}
-
 void expect_well_formed(const ravisk_result_w& r) {
     ASSERT_TRUE(r.succeeded == 0 || r.succeeded == 1);
     ASSERT_GE(r.association_length, 0);
@@ -103,7 +68,8 @@ TEST_F(randomised_input_test, mutated_setting_files) {
     const int32_t versions[] = {29, 30, 34, 35, -1, 0x7FFFFFFF};
     int written = 0;
     for (int i = 0; i < 400; ++i) {
-        const std::string content = mutate(bases[below(std::size(bases))], random_, below(4));
+        const std::string content =
+            velm::test::mutate_markup(bases[below(std::size(bases))], random_, below(4));
         const ravisk_result_w r = register_content(content, versions[below(std::size(versions))]);
         SCOPED_TRACE("case " + std::to_string(i));
         expect_well_formed(r);

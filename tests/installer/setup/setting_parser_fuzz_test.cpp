@@ -6,6 +6,7 @@
 #include "message_list.h"
 
 #include "description_files.h"
+#include "velm/test/mutation.h"
 
 #include <gtest/gtest.h>
 
@@ -36,53 +37,6 @@ const std::wstring kBase =
     L"UpdateOnly=false\r\n"
     L"</Version>\r\n";
 
-std::string Mutate(std::string bytes, std::mt19937& rng) {
-    const auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n)(rng); };
-    const int rounds = 1 + static_cast<int>(pick(3));
-    for (int r = 0; r < rounds; ++r) {
-        switch (pick(7)) {
-        case 0:  // truncation
-            bytes.resize(pick(bytes.size()));
-            break;
-        case 1:  // flipped bytes
-            for (size_t n = pick(8); n > 0 && !bytes.empty(); --n) {
-                bytes[pick(bytes.size() - 1)] ^= static_cast<char>(1 << pick(7));
-            }
-            break;
-        case 2:  // inserted NULs
-            for (size_t n = 1 + pick(4); n > 0; --n) {
-                bytes.insert(pick(bytes.size()), 1, '\0');
-            }
-            break;
-        case 3:  // a huge line
-            bytes.insert(pick(bytes.size()), std::string(1000 + pick(9000), static_cast<char>('A' + pick(25))));
-            break;
-        case 4:  // mixed line ends
-            for (char& c : bytes) {
-                if (c == '\n' && pick(2) == 0) {
-                    c = '\r';
-                }
-            }
-            break;
-        case 5:  // a random run of bytes
-            for (size_t n = pick(64); n > 0; --n) {
-                bytes.insert(pick(bytes.size()), 1, static_cast<char>(pick(255)));
-            }
-            break;
-        case 6:  // a big-endian byte-order mark in front
-            bytes.insert(0, "\xFE\xFF");
-            break;
-        default:  // a duplicated stretch
-            if (!bytes.empty()) {
-                const size_t from = pick(bytes.size() - 1);
-                bytes.insert(pick(bytes.size()), bytes.substr(from, pick(200)));
-            }
-            break;
-        }
-    }
-    return bytes;
-}
-
 // What a loaded description may hold: known keys only, dictionary keys only in sections,
 // sections of version 18 or more.
 void ExpectWellFormed(const CSettingParser& parser) {
@@ -111,7 +65,8 @@ TEST(SettingParserFuzz, MutatedDescriptionsEndInSuccessOrADocumentedFailure) {
     int failed[10] = {};
     for (int i = 0; i < 400; ++i) {
         const encoding e = encodings[i % 3];
-        const std::string bytes = Mutate(setup_test::encode(kBase, e), rng);
+        const std::string bytes =
+            velm::test::mutate_description(setup_test::encode(kBase, e), rng);
         velm::test::write_file(path, bytes);
         ClearMessages();
         CSettingParser parser;
