@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build test demo clean
+.PHONY: all bootstrap configure build test demo clean dist dist-check
 
 all: build
 
@@ -20,6 +20,13 @@ test: build
 
 demo: build
 	sh scripts/demo.sh $(BUILD)
+
+# The release archive (dist/), and the proof that two clean clones build the same bytes.
+dist: bootstrap
+	sh scripts/dist.sh
+
+dist-check: bootstrap
+	sh scripts/dist-twice.sh
 
 clean:
 	rm -rf $(BUILD)
