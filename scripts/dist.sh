@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds LEXINST.EXE, MIRSEL.DLL and LEXCHECK.EXE in a build folder of their own and packs
 # them with the README's section for package authors and their SHA-256 sums into
-# dist/velm-dictionary-tools-<version>.tar.gz, <version> read from the binaries' version
+# dist/velm-dictionary-tools-<version>.tar.gz, <version> read from LEXINST.EXE's version
 # resource. Two runs from one commit give the same bytes.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,13 +20,12 @@ file_version() {
     set -- $(od -An -tu2 -j $((offset + 8)) -N 8 "$1")
     echo "$2.$1.$4.$3"
 }
+# The archive takes the installer's version; MIRSEL.DLL keeps a numbering of its own.
 version=$(file_version "$build/bin/LEXINST.EXE")
-for binary in MIRSEL.DLL LEXCHECK.EXE; do
-    if [ "$(file_version "$build/bin/$binary")" != "$version" ]; then
-        echo "dist: $binary carries another version than LEXINST.EXE ($version)" >&2
-        exit 1
-    fi
-done
+if [ -z "$version" ]; then
+    echo "dist: LEXINST.EXE carries no version resource" >&2
+    exit 1
+fi
 
 name=velm-dictionary-tools-$version
 stage=$build/stage/$name
