@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all bootstrap configure build test demo bench fuzz clean
+.PHONY: all bootstrap configure build test demo bench fuzz dist dist-check clean
 
 all: build
 
@@ -33,6 +33,13 @@ bench: configure
 fuzz: configure
 	cmake --build $(BUILD) -j $(JOBS) --target fuzz_drivers
 	sh scripts/fuzz.sh $(BUILD)
+
+# The release archive (dist/), and the proof that two clean clones build the same bytes.
+dist: bootstrap
+	sh scripts/dist.sh
+
+dist-check: bootstrap
+	sh scripts/dist-twice.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -44,9 +44,22 @@ size_t RootLength(const std::wstring& folder) {
 
 }  // namespace
 
-const std::wstring& ProgramFolder() {
-    static const std::wstring folder = velm::program_folder().value_or(std::wstring());
+namespace {
+
+std::wstring& ProgramFolderStore() {
+    static std::wstring folder = velm::program_folder().value_or(std::wstring());
     return folder;
+}
+
+}  // namespace
+
+const std::wstring& ProgramFolder() { return ProgramFolderStore(); }
+
+void UseAsProgramFolder(const std::wstring& folder) {
+    ProgramFolderStore() = folder;
+    if (!folder.empty() && folder.back() != L'\\') {
+        ProgramFolderStore() += L'\\';
+    }
 }
 
 bool ResolveRelativeTo(const std::wstring& folder, std::wstring& path) {

@@ -8,6 +8,11 @@
 // file name cannot be obtained (nothing is then found or resolved next to it).
 const std::wstring& ProgramFolder();
 
+// Makes another folder stand for the program folder for the rest of the process: a tool
+// that reads a package as the installer placed in that folder would read it. A missing
+// trailing backslash is added.
+void UseAsProgramFolder(const std::wstring& folder);
+
 // Resolves `path` against `folder` (which ends with a backslash). On success the path
 // is absolute and true is returned; on failure (an empty folder fails every relative
 // path) the path is left unchanged.

@@ -48,6 +48,34 @@ bool CSettingParser::Load(const std::wstring& path) {
     return loaded;
 }
 
+bool CSettingParser::LoadCollectingErrors(const std::wstring& path,
+                                          std::vector<SettingError>& errors) {
+    Clear();
+    errors.clear();
+    CFileAccess file;
+    if (!file.Open(path, false)) {
+        return false;
+    }
+    collected_ = &errors;
+    try {
+        ReadLines(file);
+    } catch (...) {
+        collected_ = nullptr;
+        throw;
+    }
+    collected_ = nullptr;
+    return true;
+}
+
+bool CSettingParser::LineError(int lineNumber, const std::wstring& line) {
+    if (!collected_) {
+        RecordLineError(lineNumber, line);
+        return false;
+    }
+    collected_->push_back({lineNumber, line});
+    return true;
+}
+
 bool CSettingParser::ReadLines(CFileAccess& file) {
     auto current = std::make_unique<CElement>();
     int lineNumber = 0;
@@ -70,7 +98,7 @@ bool CSettingParser::ReadLines(CFileAccess& file) {
         // A line that does not fit is reported rather than taken for the end of the file:
         // everything after it would otherwise be lost without a word.
         if (result == CFileAccess::ReadLineResult::kTooLong) {
-            RecordLineError(lineNumber, line);
+            LineError(lineNumber, line);
             return false;
         }
         if (IsBlank(line)) {
@@ -78,13 +106,16 @@ bool CSettingParser::ReadLines(CFileAccess& file) {
         }
         const bool read = current->IsOpen() ? ReadInsideSection(current, line)
                                             : ReadOutsideSection(current, line);
-        if (!read) {
-            RecordLineError(lineNumber, line);
+        if (!read && !LineError(lineNumber, line)) {
             return false;
         }
     }
     if (current->IsOpen()) {
-        RecordMessage(message_code::setting_file_invalid);
+        if (collected_) {
+            collected_->push_back({0, std::wstring()});
+        } else {
+            RecordMessage(message_code::setting_file_invalid);
+        }
         return false;
     }
     return true;
