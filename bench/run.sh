@@ -114,8 +114,8 @@ figure_b2() {
     timed_row "B2 silent install" "ratio <= 2" 2 "$line"
 }
 
-# B3: the removal of a product. The removal road is not built yet; this row is where its
-# benchmark goes.
+# B3: the removal of a product (LEXINST.EXE /U /S /P=) out of full profiles and
+# registrations. Not measured yet; this row is where its benchmark goes.
 figure_b3() {
     row "B3 silent removal" "-" "-" "-" "ratio <= 1.5" "not built yet"
 }
