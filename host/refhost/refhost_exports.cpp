@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <exception>
 #include <string>
 
 namespace {
@@ -151,10 +150,10 @@ int32_t WINAPI Clear() {
 
 // 1 installed, 0 failed. Nothing may escape into the installer.
 int32_t WINAPI Download() {
-    Record("Download");
     try {
+        Record("Download");
         return refhost::PerformInstallation(OwnVersion(), g_request) ? 1 : 0;
-    } catch (const std::exception&) {
+    } catch (...) {
         return 0;
     }
 }
